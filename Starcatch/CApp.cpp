@@ -1,0 +1,152 @@
+#include "CApp.h"
+
+#include "CFrameTimer.h"
+#include "CProfile.h"
+#include "CSceneSwitcher.h"
+#include "CWarningBox.h"
+#include "scenes/CSceneMaker.h"
+#include "text/CFontFace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+CApp* g_lpApp = nullptr;
+
+namespace
+{
+constexpr int kVKeyF2 = 15;
+constexpr int kVKeyF3 = 16;
+constexpr int kScanF2 = 0x3C;
+constexpr int kScanF3 = 0x3D;
+} // namespace
+
+CApp::CApp() : m_lpMainWindow(CAppWindow::GetMyApp()) {}
+
+CApp::~CApp() = default;
+
+bool CApp::LoadPictures()
+{
+    bool bOk = true;
+    struct
+    {
+        CDIB32* lpSurface;
+        const char* lpFile;
+    } aPicture[] = {
+        {&m_BallSheet, "data/ball.bmp"},
+        {&m_TitleImage, "data/title.bmp"},
+        {&m_StarSheet, "data/star.bmp"},
+    };
+    for (const auto& picture : aPicture)
+    {
+        if (picture.lpSurface->Load(picture.lpFile) != 0)
+        {
+            std::fprintf(stderr, "starcatch: %s\n", picture.lpSurface->GetLastError().c_str());
+            bOk = false;
+        }
+    }
+    return bOk;
+}
+
+void CApp::RunMain()
+{
+    m_Screen.SetDisplayMode(false, 0, 0, 0);
+    CFrameTimer timer;
+    timer.SetFrameRate(30);
+    m_lpKeyboard = m_KeyMap.GetDevice(0);
+    m_KeyMap.MapKey(kVKeyF2, m_lpKeyboard, kScanF2);
+    m_KeyMap.MapKey(kVKeyF3, m_lpKeyboard, kScanF3);
+    g_lpApp = this;
+
+    // Without its pictures or its font the game would show an empty field: say what is
+    // missing and end with an error instead.
+    bool bReady = LoadPictures();
+    if (!CFontFace::Get())
+    {
+        std::fprintf(stderr, "starcatch: %s\n", CFontFace::GetError().c_str());
+        bReady = false;
+    }
+    if (!bReady)
+    {
+        if (m_lpMainWindow)
+        {
+            m_lpMainWindow->SetExitCode(1);
+        }
+        m_KeyMap.UnmapKey(kVKeyF2, m_lpKeyboard, kScanF2);
+        m_KeyMap.UnmapKey(kVKeyF3, m_lpKeyboard, kScanF3);
+        return;
+    }
+
+    {
+        CSceneSwitcher switcher(new CSceneMaker(this));
+        switcher.SwitchTo(0);
+        m_nSelectStage = GetPlayMaxStage();
+
+        while (m_lpMainWindow && m_lpMainWindow->PumpMessages())
+        {
+            m_KeyMap.Refresh();
+            if (switcher.OnDraw(&m_Screen))
+            {
+                if (s_lpObserver)
+                {
+                    s_lpObserver->OnFrameEnd(*this, switcher, false, true);
+                }
+                break;
+            }
+            m_Screen.Present(nullptr, true);
+            if (s_lpObserver)
+            {
+                s_lpObserver->OnFrameEnd(*this, switcher, true, false);
+            }
+            timer.PaceFrame();
+        }
+        m_KeyMap.UnmapKey(kVKeyF2, m_lpKeyboard, kScanF2);
+        m_KeyMap.UnmapKey(kVKeyF3, m_lpKeyboard, kScanF3);
+    }
+}
+
+std::string CApp::GetIniPath()
+{
+    // Asked anew on every call: the store follows the current directory.
+    char* lpDir = getcwd(nullptr, 0);
+    if (!lpDir)
+    {
+        return {}; // deleted or unreachable directory: no store, as on a first run
+    }
+    std::string strPath = std::string(lpDir) + "/Starcatch.ini";
+    std::free(lpDir);
+    return strPath;
+}
+
+int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
+{
+    const std::string strPath = GetIniPath();
+    int v = CProfile::GetInt(strSection, strKey, 0, strPath);
+    // Zero or negative (a callers' index must be 0..9) reads as 0 and is written back as 0.
+    if (v <= 0)
+    {
+        WriteIniInt(strSection, strKey, 0);
+        return 0;
+    }
+    if (v <= 9)
+    {
+        return v;
+    }
+    WriteIniInt(strSection, strKey, 9);
+    return 9;
+}
+
+void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue)
+{
+    CProfile::WriteString(strSection, strKey, std::to_string(nValue), GetIniPath());
+}
+
+int CApp::GetPlayMaxStage() { return ReadIniInt("Info", "PlayMaxStage"); }
+
+void CApp::UpdatePlayMaxStage(int nStage)
+{
+    if (GetPlayMaxStage() < nStage)
+    {
+        WriteIniInt("Info", "PlayMaxStage", nStage);
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CAppWindow.h"
+#include "CDIB32.h"
+#include "CDIBDraw.h"
+#include "CKeyMap.h"
+
+#include <string>
+
+class CSceneSwitcher;
+class CApp;
+
+// Told about every frame of the loop; the headless runner writes its trace from it.
+class CFrameObserver
+{
+  public:
+    virtual void OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented,
+                            bool bQuit) = 0;
+
+  protected:
+    ~CFrameObserver() = default;
+};
+
+// The application: owns the screen, the keys and the pictures for the whole run, holds the
+// game state through which the scenes talk, and runs the frame loop.
+class CApp : public CAppRunner
+{
+  public:
+    CApp();
+    ~CApp() override;
+    void RunMain() override;
+
+    // The progress store: the highest unlocked stage, kept in Starcatch.ini in the current
+    // directory. Every read goes to the file and repairs a missing or out-of-range value.
+    int GetPlayMaxStage();
+    void UpdatePlayMaxStage(int nStage);
+    int ReadIniInt(const std::string& strSection, const std::string& strKey);
+    void WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue);
+    std::string GetIniPath();
+
+    static void SetFrameObserver(CFrameObserver* lpObserver) { s_lpObserver = lpObserver; }
+
+    CAppWindow* m_lpMainWindow;
+    CDIBDraw m_Screen;
+    CKeyMap m_KeyMap;
+    CKeyDevice* m_lpKeyboard = nullptr;
+    CDIB32 m_BallSheet;
+    CDIB32 m_TitleImage;
+    CDIB32 m_StarSheet;
+    // Game state. Zero here so that a trace never reads an unset value; each is set before
+    // the game reads it.
+    int m_nStage = 0;
+    int m_nLife = 0;
+    int m_nResult = 0;
+    int m_nSelectStage = 0;
+
+  private:
+    bool LoadPictures();
+
+    static inline CFrameObserver* s_lpObserver = nullptr;
+};
+
+extern CApp* g_lpApp;

@@ -1,0 +1,32 @@
+#include "CStarcatch.h"
+
+#include "CFileLocator.h"
+#include "CMainWindow.h"
+#include "host/CHost.h"
+
+#ifndef STARCATCH_DATADIR
+#define STARCATCH_DATADIR "/usr/local/share/starcatch"
+#endif
+
+int CStarcatch::Run(CHost& host)
+{
+    CHost::SetCurrent(&host);
+    // Pictures are looked for in the current directory first, then beside the executable,
+    // then where an installed game keeps them.
+    CFileLocator::ClearSearchDirs();
+    const std::string strExeDir = CFileLocator::GetExecutableDir();
+    if (!strExeDir.empty())
+    {
+        CFileLocator::AddSearchDir(strExeDir);
+        CFileLocator::AddSearchDir(strExeDir + "/..");
+        CFileLocator::AddSearchDir(strExeDir + "/../..");
+    }
+    CFileLocator::AddSearchDir(STARCATCH_DATADIR);
+    int nCode;
+    {
+        CMainWindow window;
+        nCode = window.Run();
+    }
+    CHost::SetCurrent(nullptr);
+    return nCode;
+}

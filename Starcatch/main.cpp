@@ -1,0 +1,32 @@
+// The desktop game: one copy per program file, in an SDL2 window.
+#include "CStarcatch.h"
+#include "CFileLocator.h"
+#include "host/CInstanceLock.h"
+#include "host/CSdlHost.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+int main(int /*argc*/, char** /*argv*/)
+{
+    std::string strProgram(4096, '\0');
+    ssize_t n = readlink("/proc/self/exe", strProgram.data(), strProgram.size() - 1);
+    strProgram.resize(n > 0 ? static_cast<size_t>(n) : 0);
+
+    CInstanceLock lock;
+    std::string strError;
+    switch (lock.Acquire(strProgram, strError))
+    {
+    case CInstanceLock::EResult::OtherRunning:
+        return 0; // the running copy has been asked to come to the front
+    case CInstanceLock::EResult::Unavailable:
+        std::fprintf(stderr, "starcatch: running without the single-copy check: %s\n", strError.c_str());
+        break;
+    case CInstanceLock::EResult::Acquired:
+        break;
+    }
+    CSdlHost host;
+    host.SetInstanceLock(&lock);
+    return CStarcatch::Run(host);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CGameScene.h"
+#include "text/CTextOverlay.h"
+
+class CBall;
+class CDIB32;
+class CPlayer;
+
+// One stage: the field runs until the player touches a star (failed) or the ball (cleared),
+// then freezes under a message until Space; the end of the game darkens the screen.
+class CPlayScene : public CGameScene
+{
+  public:
+    ~CPlayScene() override;
+    void OnInit() override;
+    void OnDraw(CDIBDraw* lpDraw) override;
+
+    CBall* m_lpBall = nullptr;
+    CPlayer* m_lpPlayer = nullptr;
+    CDIB32* m_lpSecondary = nullptr;
+    CTextOverlay m_Message;
+    int m_nFadeLevel = 0;
+
+  private:
+    bool m_bBadStage = false;
+};

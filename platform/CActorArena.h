@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+// Storage for actors. Blocks are handed out at rising addresses from one reserved region and
+// the region starts over once every actor is gone, so the registry's address order is also the
+// order of creation: a key script replays to the same frames in every build and on every
+// machine. Freed and unused space is poisoned for AddressSanitizer.
+class CActorArena
+{
+  public:
+    static void* Allocate(size_t nSize);
+    static void Free(void* lpBlock, size_t nSize);
+    // Called when no actor is left: every block is free, so the region starts over.
+    static void Reset();
+    static size_t GetUsed();
+
+  private:
+    static bool Reserve();
+};

@@ -1,0 +1,76 @@
+#include "CBltMapping.h"
+
+bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
+                          const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
+{
+    CRect rcSrc = lpSrcRect ? *lpSrcRect : src.GetRect();
+    if (rcSrc.IsEmpty() || src.GetWidth() <= 0 || dst.GetWidth() <= 0)
+    {
+        return false;
+    }
+    const int64_t nSrcW = rcSrc.Width();
+    const int64_t nSrcH = rcSrc.Height();
+    const int64_t nDstW = lpDstSize ? lpDstSize->cx : nSrcW;
+    const int64_t nDstH = lpDstSize ? lpDstSize->cy : nSrcH;
+    if (nDstW <= 0 || nDstH <= 0)
+    {
+        return false;
+    }
+    m_bScaled = nDstW != nSrcW || nDstH != nSrcH;
+
+    // Destination placement, in 64 bits so that no position can overflow.
+    const int64_t nLeft = x, nTop = y;
+    int64_t l = nLeft, t = nTop, r = nLeft + nDstW, b = nTop + nDstH;
+    CRect rcLimit = dst.GetRect();
+    if (lpClip)
+    {
+        rcLimit = Intersect(rcLimit, *lpClip);
+    }
+    l = l > rcLimit.left ? l : rcLimit.left;
+    t = t > rcLimit.top ? t : rcLimit.top;
+    r = r < rcLimit.right ? r : rcLimit.right;
+    b = b < rcLimit.bottom ? b : rcLimit.bottom;
+    if (l >= r || t >= b)
+    {
+        return false;
+    }
+
+    // Map each destination column and row back to the source, dropping those that fall
+    // outside the source surface (a source rectangle may reach beyond it).
+    auto Map = [&](int64_t nFrom, int64_t nTo, int64_t nOrigin, int64_t nSrcStart, int64_t nSrcLen,
+                   int64_t nDstLen, int64_t nSrcLimit, std::vector<int>& anOut, int64_t& nFirst,
+                   int64_t& nLast) {
+        anOut.clear();
+        nFirst = nTo;
+        nLast = nFrom;
+        for (int64_t d = nFrom; d < nTo; ++d)
+        {
+            int64_t s = nSrcStart + (d - nOrigin) * nSrcLen / nDstLen;
+            if (s < 0 || s >= nSrcLimit)
+            {
+                if (d < nFirst)
+                {
+                    continue; // still before the source: move the start on
+                }
+                break;
+            }
+            if (d < nFirst)
+            {
+                nFirst = d;
+            }
+            nLast = d + 1;
+            anOut.push_back(static_cast<int>(s));
+        }
+    };
+    int64_t nFirstX, nLastX, nFirstY, nLastY;
+    Map(l, r, nLeft, rcSrc.left, nSrcW, nDstW, src.GetWidth(), m_anSrcX, nFirstX, nLastX);
+    Map(t, b, nTop, rcSrc.top, nSrcH, nDstH, src.GetHeight(), m_anSrcY, nFirstY, nLastY);
+    if (m_anSrcX.empty() || m_anSrcY.empty())
+    {
+        return false;
+    }
+    m_rcDst = CRect{static_cast<int>(nFirstX), static_cast<int>(nFirstY), static_cast<int>(nLastX),
+                    static_cast<int>(nLastY)};
+    m_nSrcX0 = m_anSrcX.front();
+    return true;
+}

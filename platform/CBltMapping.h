@@ -1,0 +1,58 @@
+#pragma once
+
+#include "CDIB32.h"
+
+#include <cstdint>
+#include <vector>
+
+// The one clipping rule of every rectangle blitter: the source rectangle is cut to the source,
+// the destination rectangle to the destination and the clip rectangle, and each destination
+// pixel maps back to one source pixel (point sampling when scaled).
+class CBltMapping
+{
+  public:
+    // Returns false when nothing is to be drawn.
+    bool Prepare(const CDIB32& dst, const CDIB32& src, int x, int y, const CRect* lpSrcRect,
+                 const CSize* lpDstSize, const CRect* lpClip);
+
+    // Calls fn(destination pixel, source pixel) for every mapped pixel that is not the key.
+    template <class F> void ForEachKeyed(CDIB32& dst, const CDIB32& src, F fn) const
+    {
+        const uint32_t dwKey = src.GetColorKey();
+        const size_t nDstPitch = static_cast<size_t>(dst.GetWidth());
+        const size_t nSrcPitch = static_cast<size_t>(src.GetWidth());
+        for (int dy = m_rcDst.top; dy < m_rcDst.bottom; ++dy)
+        {
+            uint32_t* lpDst = dst.GetPtr() + static_cast<size_t>(dy) * nDstPitch;
+            const uint32_t* lpSrcRow =
+                src.GetPtr() + static_cast<size_t>(m_anSrcY[static_cast<size_t>(dy - m_rcDst.top)]) * nSrcPitch;
+            if (!m_bScaled)
+            {
+                const uint32_t* lpSrc = lpSrcRow + m_nSrcX0;
+                for (int dx = m_rcDst.left; dx < m_rcDst.right; ++dx, ++lpSrc)
+                {
+                    if (*lpSrc != dwKey)
+                    {
+                        fn(lpDst[dx], *lpSrc);
+                    }
+                }
+                continue;
+            }
+            for (int dx = m_rcDst.left; dx < m_rcDst.right; ++dx)
+            {
+                uint32_t dwSrc = lpSrcRow[m_anSrcX[static_cast<size_t>(dx - m_rcDst.left)]];
+                if (dwSrc != dwKey)
+                {
+                    fn(lpDst[dx], dwSrc);
+                }
+            }
+        }
+    }
+
+  private:
+    CRect m_rcDst;
+    bool m_bScaled = false;
+    int m_nSrcX0 = 0;
+    std::vector<int> m_anSrcX;
+    std::vector<int> m_anSrcY;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A 32-bit surface of 0x00RRGGBB pixels with a colour key. Every blitter is a method of the
+// destination surface and skips source pixels equal to the source's colour key.
+class CDIB32
+{
+  public:
+    CDIB32() = default;
+    CDIB32(const CDIB32&) = default;
+    CDIB32& operator=(const CDIB32&) = default;
+    virtual ~CDIB32() = default;
+
+    // Makes a black surface of the given size; returns 0, or 1 when the size is not usable.
+    int CreateSurface(int nWidth, int nHeight);
+    // Loads a BMP file (looked up by CFileLocator); the colour key becomes the top-left pixel.
+    // Returns 0, or 1 with the reason in GetLastError().
+    int Load(const std::string& strPath);
+    int LoadFromMemory(const uint8_t* lpData, size_t nSize);
+    const std::string& GetLastError() const { return m_strError; }
+
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    CRect GetRect() const { return CRect{0, 0, m_nWidth, m_nHeight}; }
+    uint32_t* GetPtr() { return m_adwPixel.data(); }
+    const uint32_t* GetPtr() const { return m_adwPixel.data(); }
+    uint32_t GetPixel(int x, int y) const
+    {
+        return m_adwPixel[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) +
+                          static_cast<size_t>(x)];
+    }
+    void SetPixel(int x, int y, uint32_t dwColor)
+    {
+        m_adwPixel[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) +
+                   static_cast<size_t>(x)] = dwColor;
+    }
+
+    void SetColorKey(uint32_t dwColor) { m_dwColorKey = dwColor; }
+    uint32_t GetColorKey() const { return m_dwColorKey; }
+
+    void Clear(uint32_t dwColor = 0, const CRect* lpRect = nullptr);
+
+    // Colour-keyed copy of lpSrcRect (whole source when null) with its top-left at (x, y).
+    // With a destination size the rectangle is scaled to it by point sampling.
+    int Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect = nullptr,
+            const CSize* lpDstSize = nullptr, const CRect* lpClip = nullptr);
+
+    // Per channel: min(255, dst * dstRate / 256 + src * srcRate / 256), rates packed 0xRRGGBB.
+    int BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
+                 const CRect* lpSrcRect = nullptr, const CSize* lpDstSize = nullptr,
+                 const CRect* lpClip = nullptr);
+
+    // Subtracts each channel of dwColor from every pixel of the rectangle, clamped at 0.
+    int SubColor(uint32_t dwColor, const CRect* lpRect = nullptr);
+
+    // Scaled by nRate / 65536 and turned by nAngle / 512 of a turn (counterclockwise on
+    // screen) about the anchor: 0..3 the corners TL, TR, BL, BR, 4 the centre.
+    int RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int y, int nAngle,
+                    int nRate, int nAnchor, const CRect* lpClip = nullptr);
+
+    // Draws the source broken into 4 x 2 pieces flying out from its centre; nPhase 256 is
+    // whole, below 1 nothing. Mode 1 draws each piece with the colour-keyed Blt.
+    int BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int nMode, uint32_t dwBlend,
+                 const CRect* lpClip = nullptr);
+
+  private:
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<uint32_t> m_adwPixel;
+    uint32_t m_dwColorKey = 0;
+    std::string m_strError;
+};

@@ -1,0 +1,55 @@
+#include "CDIBDraw.h"
+
+#include "CScreenLayer.h"
+#include "host/CHost.h"
+
+#include <algorithm>
+
+CDIBDraw::CDIBDraw() { m_Secondary.CreateSurface(kWidth, kHeight); }
+
+CDIBDraw::~CDIBDraw()
+{
+    if (s_lpActive == this)
+    {
+        s_lpActive = nullptr;
+    }
+}
+
+int CDIBDraw::SetDisplayMode(bool bFullScreen, int nWidth, int nHeight, int nDepth)
+{
+    if (bFullScreen || (nWidth != 0 && nWidth != kWidth) || (nHeight != 0 && nHeight != kHeight) ||
+        (nDepth != 0 && nDepth != 32))
+    {
+        return 1; // the screen is a 640 x 480 window, nothing else
+    }
+    s_lpActive = this;
+    return 0;
+}
+
+void CDIBDraw::Present(const CRect* /*lpRect*/, bool bLayers)
+{
+    if (bLayers)
+    {
+        for (CScreenLayer* lpLayer : m_aLayer)
+        {
+            if (lpLayer->IsEnabled())
+            {
+                lpLayer->OnPresent(m_Secondary);
+            }
+        }
+    }
+    if (CHost* lpHost = CHost::GetCurrent())
+    {
+        lpHost->Present(m_Secondary);
+    }
+}
+
+void CDIBDraw::AddLayer(CScreenLayer* lpLayer)
+{
+    if (std::find(m_aLayer.begin(), m_aLayer.end(), lpLayer) == m_aLayer.end())
+    {
+        m_aLayer.push_back(lpLayer);
+    }
+}
+
+void CDIBDraw::RemoveLayer(CScreenLayer* lpLayer) { std::erase(m_aLayer, lpLayer); }

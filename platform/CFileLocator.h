@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Finds the game's data files: a relative path is tried in the current directory first, as the
+// game always did, then in each directory added here (beside the executable, the installed
+// data directory).
+class CFileLocator
+{
+  public:
+    static void AddSearchDir(const std::string& strDir);
+    static void ClearSearchDirs();
+    // Every place a relative path is looked for, in order.
+    static std::vector<std::string> Candidates(const std::string& strPath);
+    // The directory holding the running executable, or "" when it cannot be read.
+    static std::string GetExecutableDir();
+    // Reads a whole regular file of at most nMaxSize bytes. Returns false with a reason.
+    static bool ReadFile(const std::string& strPath, size_t nMaxSize, std::string& strData,
+                         std::string& strError);
+};

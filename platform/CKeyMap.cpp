@@ -1,0 +1,104 @@
+#include "CKeyMap.h"
+
+#include <algorithm>
+
+void CKeyboardDevice::Refresh()
+{
+    m_abBefore = m_abNow;
+    m_abNow.fill(false);
+    CHost* lpHost = m_lpHost ? m_lpHost : CHost::GetCurrent();
+    if (lpHost)
+    {
+        lpHost->GetKeyboardState(m_abNow);
+    }
+}
+
+CKeyMap::CKeyMap(CHost* lpHost)
+{
+    m_aDevice.push_back(std::make_unique<CKeyboardDevice>(lpHost));
+    CKeyDevice* lpKeyboard = m_aDevice[0].get();
+    // The default mapping: Esc, the arrows with the keypad's 8 2 4 6, Space, Enter.
+    const std::pair<int, int> aDefault[] = {
+        {0, 0x01}, {1, 0xC8}, {1, 0x48}, {2, 0xD0}, {2, 0x50}, {3, 0xCB}, {3, 0x4B},
+        {4, 0xCD}, {4, 0x4D}, {5, 0x39}, {6, 0x1C}, {6, 0x9C},
+    };
+    for (const auto& [nVKey, nKey] : aDefault)
+    {
+        MapKey(nVKey, lpKeyboard, nKey);
+    }
+}
+
+CKeyDevice* CKeyMap::GetDevice(int nDevice)
+{
+    if (nDevice < 0 || static_cast<size_t>(nDevice) >= m_aDevice.size())
+    {
+        return nullptr;
+    }
+    return m_aDevice[static_cast<size_t>(nDevice)].get();
+}
+
+void CKeyMap::MapKey(int nVKey, CKeyDevice* lpDevice, int nKey)
+{
+    if (!lpDevice)
+    {
+        return;
+    }
+    auto& aKey = m_mapVKey[nVKey];
+    CPhysicalKey key{lpDevice, nKey};
+    if (std::find(aKey.begin(), aKey.end(), key) == aKey.end())
+    {
+        aKey.push_back(key);
+    }
+}
+
+void CKeyMap::UnmapKey(int nVKey, CKeyDevice* lpDevice, int nKey)
+{
+    auto it = m_mapVKey.find(nVKey);
+    if (it == m_mapVKey.end())
+    {
+        return;
+    }
+    std::erase(it->second, CPhysicalKey{lpDevice, nKey});
+}
+
+void CKeyMap::Refresh()
+{
+    for (auto& lpDevice : m_aDevice)
+    {
+        lpDevice->Refresh();
+    }
+    m_bSuppress = false;
+}
+
+bool CKeyMap::IsKeyDown(int nVKey) const
+{
+    if (m_bSuppress)
+    {
+        return false;
+    }
+    auto it = m_mapVKey.find(nVKey);
+    if (it == m_mapVKey.end())
+    {
+        return false;
+    }
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [](const CPhysicalKey& k) { return k.first->IsDown(k.second); });
+}
+
+bool CKeyMap::IsKeyPushed(int nVKey) const
+{
+    if (m_bSuppress)
+    {
+        return false;
+    }
+    auto it = m_mapVKey.find(nVKey);
+    if (it == m_mapVKey.end())
+    {
+        return false;
+    }
+    // Any one physical key going down counts, even while another of the same virtual key is
+    // held: pressing keypad 8 with the Up arrow held is a new push.
+    return std::any_of(it->second.begin(), it->second.end(), [](const CPhysicalKey& k) {
+        return k.first->IsDown(k.second) && !k.first->WasDown(k.second);
+    });
+}

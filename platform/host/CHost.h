@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CDIB32;
+struct WindowOptions;
+
+// Time source of the frame timer: a monotonic 64-bit millisecond clock and a sleep.
+class CClock
+{
+  public:
+    virtual ~CClock() = default;
+    virtual uint64_t GetTicks() = 0;
+    virtual void Sleep(uint32_t nMilliseconds) = 0;
+};
+
+// Keyboard state indexed by set-1 scan code, 0x80 added for extended keys.
+using CKeyboardState = std::array<bool, 256>;
+
+// The one seam between the kit and the operating system. The SDL host drives a real window;
+// the headless host replays a key script on a virtual clock.
+class CHost : public CClock
+{
+  public:
+    // Creates and shows the window; false (with a message on standard error) when it cannot.
+    virtual bool OpenWindow(const WindowOptions& options) = 0;
+    virtual void CloseWindow() = 0;
+    // Handles waiting events; false once the window was asked to close.
+    virtual bool PumpEvents() = 0;
+    // All keys up while the window does not have the keyboard focus.
+    virtual void GetKeyboardState(CKeyboardState& state) = 0;
+    // Shows the finished 640 x 480 frame.
+    virtual void Present(const CDIB32& frame) = 0;
+    // A modal message box where there is a display; the kit has already written standard error.
+    virtual void ShowMessage(const std::string& strTitle, const std::string& strText) = 0;
+
+    static CHost* GetCurrent() { return s_lpCurrent; }
+    static void SetCurrent(CHost* lpHost) { s_lpCurrent = lpHost; }
+
+  private:
+    static inline CHost* s_lpCurrent = nullptr;
+};

@@ -1,0 +1,99 @@
+#include "CKeyScript.h"
+
+#include <algorithm>
+#include <sstream>
+
+int CKeyScript::ScanCodeOf(const std::string& strName)
+{
+    static const struct
+    {
+        const char* lpName;
+        int nCode;
+    } s_aKey[] = {
+        {"Esc", 0x01},   {"Up", 0xC8},  {"Down", 0xD0}, {"Left", 0xCB}, {"Right", 0xCD},
+        {"Space", 0x39}, {"Enter", 0x1C}, {"F2", 0x3C}, {"F3", 0x3D},   {"KP2", 0x50},
+        {"KP4", 0x4B},   {"KP6", 0x4D}, {"KP8", 0x48},  {"KPEnter", 0x9C},
+    };
+    for (const auto& key : s_aKey)
+    {
+        if (strName == key.lpName)
+        {
+            return key.nCode;
+        }
+    }
+    return 0;
+}
+
+bool CKeyScript::Parse(const std::string& strText, std::string& strError)
+{
+    m_aEvent.clear();
+    std::istringstream in(strText);
+    std::string strLine;
+    int nLine = 0;
+    auto Fail = [&](const std::string& strWhy) {
+        strError = "line " + std::to_string(nLine) + ": " + strWhy;
+        m_aEvent.clear();
+        return false;
+    };
+    while (std::getline(in, strLine))
+    {
+        ++nLine;
+        if (!strLine.empty() && strLine.back() == '\r')
+        {
+            strLine.pop_back();
+        }
+        size_t nFirst = strLine.find_first_not_of(" \t");
+        if (nFirst == std::string::npos || strLine[nFirst] == '#')
+        {
+            continue;
+        }
+        std::istringstream words(strLine);
+        std::vector<std::string> astrWord;
+        for (std::string w; words >> w;)
+        {
+            astrWord.push_back(w);
+        }
+        const std::string& strFrame = astrWord[0];
+        if (strFrame.size() > 18 || !std::all_of(strFrame.begin(), strFrame.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; }))
+        {
+            return Fail("\"" + strFrame + "\" is not a frame number");
+        }
+        CEvent ev;
+        ev.nFrame = std::stoull(strFrame);
+        if (ev.nFrame == 0)
+        {
+            return Fail("frames count from 1");
+        }
+        if (astrWord.size() == 2 && astrWord[1] == "close")
+        {
+            ev.bClose = true;
+        }
+        else if (astrWord.size() == 3)
+        {
+            ev.nScanCode = ScanCodeOf(astrWord[1]);
+            if (ev.nScanCode == 0)
+            {
+                return Fail("unknown key \"" + astrWord[1] +
+                            "\" (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 KPEnter)");
+            }
+            if (astrWord[2] == "down")
+            {
+                ev.bDown = true;
+            }
+            else if (astrWord[2] != "up")
+            {
+                return Fail("expected \"down\" or \"up\", not \"" + astrWord[2] + "\"");
+            }
+        }
+        else
+        {
+            return Fail("expected \"FRAME KEY down\", \"FRAME KEY up\" or \"FRAME close\"");
+        }
+        m_aEvent.push_back(ev);
+    }
+    // Events apply in frame order; within a frame, in the order written.
+    std::stable_sort(m_aEvent.begin(), m_aEvent.end(),
+                     [](const CEvent& a, const CEvent& b) { return a.nFrame < b.nFrame; });
+    return true;
+}

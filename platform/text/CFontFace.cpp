@@ -1,0 +1,169 @@
+#include "CFontFace.h"
+
+#include "CUtf8.h"
+
+#include <fontconfig/fontconfig.h>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+// The face the game names; fontconfig maps it to an installed Japanese Gothic face when the
+// language is Japanese (by name alone it answers with a Latin-only face).
+const char* const kFaceName = "ＭＳ ゴシック";
+
+// Every character the game draws must be in the face.
+const char* const kRequiredText =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
+    "←→ファイルの行ステージ番号が異常だよ";
+
+struct CPatternDeleter
+{
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct CFontSetDeleter
+{
+    void operator()(FcFontSet* p) const { FcFontSetDestroy(p); }
+};
+using CPatternPtr = std::unique_ptr<FcPattern, CPatternDeleter>;
+using CFontSetPtr = std::unique_ptr<FcFontSet, CFontSetDeleter>;
+
+std::string s_strError;
+} // namespace
+
+struct CFontFace::CImpl
+{
+    std::vector<unsigned char> anData;
+    stbtt_fontinfo info{};
+    int nAscent = 0;
+    int nDescent = 0;
+};
+
+CFontFace::~CFontFace() = default;
+
+const std::string& CFontFace::GetError() { return s_strError; }
+
+CFontFace* CFontFace::Get()
+{
+    static std::unique_ptr<CFontFace> s_lpFace = [] {
+        std::unique_ptr<CFontFace> lp(new CFontFace);
+        if (!lp->Open(s_strError))
+        {
+            lp.reset();
+        }
+        return lp;
+    }();
+    return s_lpFace.get();
+}
+
+bool CFontFace::Open(std::string& strError)
+{
+    if (!FcInit())
+    {
+        strError = "fontconfig could not be initialised";
+        return false;
+    }
+    CPatternPtr lpPattern(FcPatternCreate());
+    FcPatternAddString(lpPattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFaceName));
+    FcPatternAddString(lpPattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddInteger(lpPattern.get(), FC_SPACING, FC_MONO);
+    FcConfigSubstitute(nullptr, lpPattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(lpPattern.get());
+    FcResult eResult = FcResultNoMatch;
+    CFontSetPtr lpSet(FcFontSort(nullptr, lpPattern.get(), FcFalse, nullptr, &eResult));
+
+    std::vector<uint32_t> anNeed = CUtf8::Decode(kRequiredText);
+    for (int i = 0; lpSet && i < lpSet->nfont; ++i)
+    {
+        FcPattern* lpFont = lpSet->fonts[i];
+        FcChar8* lpFile = nullptr;
+        FcCharSet* lpChars = nullptr;
+        int nIndex = 0;
+        if (FcPatternGetString(lpFont, FC_FILE, 0, &lpFile) != FcResultMatch ||
+            FcPatternGetCharSet(lpFont, FC_CHARSET, 0, &lpChars) != FcResultMatch)
+        {
+            continue;
+        }
+        FcPatternGetInteger(lpFont, FC_INDEX, 0, &nIndex);
+        bool bCovers = true;
+        for (uint32_t c : anNeed)
+        {
+            if (!FcCharSetHasChar(lpChars, c))
+            {
+                bCovers = false;
+                break;
+            }
+        }
+        if (!bCovers)
+        {
+            continue; // e.g. DejaVu Sans: Latin only
+        }
+        FILE* f = std::fopen(reinterpret_cast<const char*>(lpFile), "rb");
+        if (!f)
+        {
+            continue;
+        }
+        auto lpImpl = std::make_unique<CImpl>();
+        unsigned char acBuf[65536];
+        for (size_t n; (n = std::fread(acBuf, 1, sizeof acBuf, f)) > 0;)
+        {
+            lpImpl->anData.insert(lpImpl->anData.end(), acBuf, acBuf + n);
+        }
+        std::fclose(f);
+        int nOffset = stbtt_GetFontOffsetForIndex(lpImpl->anData.data(), nIndex);
+        if (nOffset < 0 || !stbtt_InitFont(&lpImpl->info, lpImpl->anData.data(), nOffset))
+        {
+            continue;
+        }
+        int nLineGap = 0;
+        stbtt_GetFontVMetrics(&lpImpl->info, &lpImpl->nAscent, &lpImpl->nDescent, &nLineGap);
+        m_lpImpl = std::move(lpImpl);
+        m_strFile = reinterpret_cast<const char*>(lpFile);
+        return true;
+    }
+    strError = "no Japanese Gothic font is installed (on Debian or Ubuntu: sudo apt install "
+               "fonts-ipafont-gothic)";
+    return false;
+}
+
+const CFontFace::CGlyph& CFontFace::GetGlyph(uint32_t nCodePoint, int nCellHeight)
+{
+    auto key = std::make_pair(nCodePoint, nCellHeight);
+    auto it = m_mapGlyph.find(key);
+    if (it != m_mapGlyph.end())
+    {
+        return it->second;
+    }
+    CGlyph& glyph = m_mapGlyph[key];
+    const float fScale = stbtt_ScaleForPixelHeight(&m_lpImpl->info, static_cast<float>(nCellHeight));
+    int nAdvance = 0, nBearing = 0;
+    stbtt_GetCodepointHMetrics(&m_lpImpl->info, static_cast<int>(nCodePoint), &nAdvance, &nBearing);
+    glyph.nAdvance = static_cast<int>(std::lround(static_cast<float>(nAdvance) * fScale));
+    const int nBaseline = static_cast<int>(std::lround(static_cast<float>(m_lpImpl->nAscent) * fScale));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&m_lpImpl->info, static_cast<int>(nCodePoint), fScale, fScale, &x0, &y0,
+                                &x1, &y1);
+    glyph.nLeft = x0;
+    glyph.nTop = nBaseline + y0;
+    glyph.nWidth = x1 - x0;
+    glyph.nHeight = y1 - y0;
+    if (glyph.nWidth > 0 && glyph.nHeight > 0)
+    {
+        std::vector<uint8_t> anGrey(static_cast<size_t>(glyph.nWidth) * static_cast<size_t>(glyph.nHeight));
+        stbtt_MakeCodepointBitmap(&m_lpImpl->info, anGrey.data(), glyph.nWidth, glyph.nHeight, glyph.nWidth,
+                                  fScale, fScale, static_cast<int>(nCodePoint));
+        // Two levels, as proof-quality text was drawn: crisp edges, no dark fringe on the
+        // star field, and redrawing over a frozen frame never thickens the letters.
+        glyph.anCoverage.resize(anGrey.size());
+        for (size_t i = 0; i < anGrey.size(); ++i)
+        {
+            glyph.anCoverage[i] = anGrey[i] >= 128 ? 255 : 0;
+        }
+    }
+    return glyph;
+}

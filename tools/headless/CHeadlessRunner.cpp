@@ -1,0 +1,143 @@
+#include "CHeadlessRunner.h"
+
+#include "CFileLocator.h"
+#include "CStarcatch.h"
+#include "CTraceWriter.h"
+#include "host/CHeadlessHost.h"
+#include "host/CKeyScript.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+namespace
+{
+bool ParseCount(const std::string& s, uint64_t& n)
+{
+    if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos)
+    {
+        return false;
+    }
+    n = std::stoull(s);
+    return true;
+}
+
+int Fail(const std::string& strWhy)
+{
+    std::fprintf(stderr, "starcatch-headless: %s\n%s", strWhy.c_str(), CHeadlessRunner::Usage());
+    return 2;
+}
+
+struct CFileCloser
+{
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+} // namespace
+
+const char* CHeadlessRunner::Usage()
+{
+    return "usage: starcatch-headless [--frames N] [--keys FILE] [--trace FILE] [--dump DIR] [--dump-every K]\n"
+           "  --frames N      stop after N frames (default 1000), or when the game ends\n"
+           "  --keys FILE     key script: lines \"FRAME KEY down|up\" or \"FRAME close\"\n"
+           "                  KEY: Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 KPEnter\n"
+           "  --trace FILE    JSON Lines, one object per frame\n"
+           "  --dump DIR      write presented frames as DIR/frame-NNNNN.png\n"
+           "  --dump-every K  keep every K-th frame of the dump\n";
+}
+
+int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
+{
+    uint64_t nFrames = 1000, nDumpEvery = 1;
+    std::string strKeys, strTrace, strDump;
+    for (size_t i = 0; i < astrArg.size(); ++i)
+    {
+        const std::string& a = astrArg[i];
+        if (a == "--help" || a == "-h")
+        {
+            std::fputs(Usage(), stdout);
+            return 0;
+        }
+        if (i + 1 >= astrArg.size())
+        {
+            return Fail(a.rfind("--", 0) == 0 ? "option " + a + " needs a value" : "unknown argument " + a);
+        }
+        const std::string& v = astrArg[++i];
+        if (a == "--frames")
+        {
+            if (!ParseCount(v, nFrames))
+            {
+                return Fail("--frames needs a whole number, not \"" + v + "\"");
+            }
+        }
+        else if (a == "--dump-every")
+        {
+            if (!ParseCount(v, nDumpEvery) || nDumpEvery == 0)
+            {
+                return Fail("--dump-every needs a number of at least 1, not \"" + v + "\"");
+            }
+        }
+        else if (a == "--keys")
+        {
+            strKeys = v;
+        }
+        else if (a == "--trace")
+        {
+            strTrace = v;
+        }
+        else if (a == "--dump")
+        {
+            strDump = v;
+        }
+        else
+        {
+            return Fail("unknown option " + a);
+        }
+    }
+
+    CKeyScript script;
+    if (!strKeys.empty())
+    {
+        std::string strText, strError;
+        if (!CFileLocator::ReadFile(strKeys, size_t{64} << 20, strText, strError))
+        {
+            return Fail("cannot read key script " + strKeys + ": " + strError);
+        }
+        if (!script.Parse(strText, strError))
+        {
+            return Fail(strKeys + ": " + strError);
+        }
+    }
+    if (!strDump.empty())
+    {
+        struct stat st
+        {
+        };
+        if (mkdir(strDump.c_str(), 0777) != 0 && (errno != EEXIST || stat(strDump.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        {
+            return Fail("cannot make dump directory " + strDump + ": " + std::strerror(errno));
+        }
+    }
+    std::unique_ptr<FILE, CFileCloser> lpTrace;
+    if (!strTrace.empty())
+    {
+        lpTrace.reset(std::fopen(strTrace.c_str(), "w"));
+        if (!lpTrace)
+        {
+            return Fail("cannot write trace " + strTrace + ": " + std::strerror(errno));
+        }
+    }
+
+    CHeadlessHost host(script, nFrames);
+    CTraceWriter writer(host, lpTrace.get(), strDump, nDumpEvery);
+    CApp::SetFrameObserver(&writer);
+    int nCode = CStarcatch::Run(host);
+    CApp::SetFrameObserver(nullptr);
+    if (writer.HasFailed())
+    {
+        std::fputs("starcatch-headless: writing the trace or a frame dump failed\n", stderr);
+        return nCode ? nCode : 1;
+    }
+    return nCode;
+}

@@ -1,0 +1,7 @@
+// The game without a window: replays a key script and traces every frame.
+#include "CHeadlessRunner.h"
+
+int main(int argc, char** argv)
+{
+    return CHeadlessRunner::Main(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "CDIB32.h"
+
+// Draws the game's three pictures from shapes of its own, so the output depends on nothing
+// installed. Only arithmetic and square roots are used (no libm trigonometry), so every machine
+// produces the same bytes.
+class CPictureGenerator
+{
+  public:
+    static constexpr uint32_t kKey = 0xFF00FF; // magenta: used by no picture
+
+    static CDIB32 MakeBallSheet();
+    static CDIB32 MakeStarSheet();
+    static CDIB32 MakeTitle();
+};
