@@ -101,6 +101,7 @@ class CDecoder
     uint32_t m_nBitCount = 0;
     uint32_t m_nCompression = kRgb;
     uint32_t m_nColorsUsed = 0;
+    uint64_t m_nImageSize = 0;
     uint64_t m_nPixelOffset = 0;
     uint64_t m_nAfterHeader = 0;
     CChannel m_Red, m_Green, m_Blue;
@@ -164,7 +165,17 @@ bool CDecoder::ReadHeaders()
         if (m_nHeaderSize >= 40)
         {
             m_nCompression = Read32(h + 16);
+            m_nImageSize = Read32(h + 20);
             m_nColorsUsed = Read32(h + 32);
+            // 0 means unknown; anything else must be a density some device could have
+            // (100 to 1,000,000 pixels per metre).
+            for (int32_t nDensity : {ReadS32(h + 24), ReadS32(h + 28)})
+            {
+                if (nDensity != 0 && (nDensity < 100 || nDensity > 1000000))
+                {
+                    return Fail("the BMP header gives an impossible pixel density");
+                }
+            }
         }
     }
     if (nPlanes != 1)
@@ -281,6 +292,10 @@ bool CDecoder::ReadHeaders()
     if (m_nPixelOffset < m_nAfterHeader || m_nPixelOffset >= m_nSize)
     {
         return Fail("the BMP picture's pixel data lies outside the file");
+    }
+    if (m_nImageSize > m_nSize - m_nPixelOffset)
+    {
+        return Fail("the BMP header's image size is larger than the file");
     }
     return true;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+// A parsed JSON value: enough of JSON for the runner's trace.
+struct CJson
+{
+    using CObject = std::map<std::string, CJson>;
+    using CArray = std::vector<CJson>;
+    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<CArray>, std::shared_ptr<CObject>> v;
+
+    static bool Parse(const std::string& s, CJson& out);
+    const CJson& operator[](const std::string& strKey) const;
+    const CArray& Array() const;
+    int Int() const { return static_cast<int>(std::get<double>(v)); }
+    bool Bool() const { return std::get<bool>(v); }
+    const std::string& Str() const { return std::get<std::string>(v); }
+};
+
+// Runs starcatch-headless in a fresh directory holding data/ and, optionally, an INI file.
+class CRunner
+{
+  public:
+    CRunner();
+    ~CRunner();
+
+    const std::string& Dir() const { return m_strDir; }
+    void WriteFile(const std::string& strName, const std::string& strData) const;
+    std::string ReadFile(const std::string& strName) const;
+    bool Exists(const std::string& strName) const;
+
+    // Runs with the key script; returns the exit code. The trace is parsed into Frames().
+    int Run(int nFrames, const std::string& strKeys, const std::string& strExtra = "");
+    const std::vector<CJson>& Frames() const { return m_aFrame; }
+    const std::string& Stderr() const { return m_strStderr; }
+
+    // The first frame (from nFrom) whose scene is nScene, or -1.
+    int FirstFrameInScene(int nScene, int nFrom = 0) const;
+    // Actors of one kind in a frame.
+    std::vector<const CJson*> Actors(const CJson& frame, const std::string& strKind) const;
+
+  private:
+    std::string m_strDir;
+    std::vector<CJson> m_aFrame;
+    std::string m_strStderr;
+};

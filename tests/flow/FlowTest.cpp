@@ -1,0 +1,111 @@
+#include "CRunner.h"
+
+#include <filesystem>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+// Frames() index i is frame i + 1.
+
+TEST(ShellFlow, EscOnTheTitleEndsTheFrameUnpresented)
+{
+    CRunner r;
+    ASSERT_EQ(r.Run(100, "3 Esc down\n"), 0) << r.Stderr();
+    ASSERT_EQ(r.Frames().size(), 3u);
+    EXPECT_TRUE(r.Frames()[1]["presented"].Bool());
+    EXPECT_FALSE(r.Frames()[1]["quit"].Bool());
+    EXPECT_NE(r.Frames()[1]["crc"].Str(), "");
+    const CJson& last = r.Frames()[2];
+    EXPECT_EQ(last["frame"].Int(), 3);
+    EXPECT_FALSE(last["presented"].Bool());
+    EXPECT_TRUE(last["quit"].Bool());
+    EXPECT_EQ(last["crc"].Str(), "");
+}
+
+TEST(ShellFlow, CloseEndsAfterTheFrameInProgressWasPresented)
+{
+    CRunner r;
+    ASSERT_EQ(r.Run(100, "# the window's close request\n\n5 close\n"), 0) << r.Stderr();
+    ASSERT_EQ(r.Frames().size(), 4u);
+    for (const auto& f : r.Frames())
+    {
+        EXPECT_TRUE(f["presented"].Bool());
+        EXPECT_FALSE(f["quit"].Bool());
+    }
+}
+
+TEST(ShellFlow, TheProgressFileIsReadAndRepairedBeforeTheFirstFrame)
+{
+    CRunner fresh;
+    ASSERT_EQ(fresh.Run(1, ""), 0) << fresh.Stderr();
+    EXPECT_EQ(fresh.ReadFile("Starcatch.ini"), "[Info]\nPlayMaxStage=0\n");
+    EXPECT_EQ(fresh.Frames()[0]["select"].Int(), 0);
+    EXPECT_EQ(fresh.Frames()[0]["texts"].Array().size(), 3u); // no stage selection line
+
+    CRunner stored;
+    stored.WriteFile("Starcatch.ini", "[Info]\r\nPlayMaxStage=3\r\n");
+    ASSERT_EQ(stored.Run(1, ""), 0);
+    EXPECT_EQ(stored.Frames()[0]["select"].Int(), 3); // the title's first frame already sees it
+    ASSERT_EQ(stored.Frames()[0]["texts"].Array().size(), 4u);
+    EXPECT_EQ(stored.Frames()[0]["texts"].Array()[3]["text"].Str(), "← → STAGE SELECT 4");
+    EXPECT_EQ(stored.ReadFile("Starcatch.ini"), "[Info]\r\nPlayMaxStage=3\r\n");
+
+    CRunner high;
+    high.WriteFile("Starcatch.ini", "[Other]\nKeep=me\n[Info]\nPlayMaxStage=12\n");
+    ASSERT_EQ(high.Run(1, ""), 0);
+    EXPECT_EQ(high.Frames()[0]["select"].Int(), 9);
+    EXPECT_EQ(high.ReadFile("Starcatch.ini"), "[Other]\nKeep=me\n[Info]\nPlayMaxStage=9\n");
+
+    CRunner negative;
+    negative.WriteFile("Starcatch.ini", "[Info]\nPlayMaxStage=-3\n");
+    ASSERT_EQ(negative.Run(1, ""), 0);
+    EXPECT_EQ(negative.Frames()[0]["select"].Int(), 0);
+    EXPECT_EQ(negative.ReadFile("Starcatch.ini"), "[Info]\nPlayMaxStage=0\n");
+}
+
+TEST(ShellFlow, TheTraceListsTheTitleDemonstration)
+{
+    CRunner r;
+    ASSERT_EQ(r.Run(2, ""), 0);
+    const CJson& f = r.Frames()[0];
+    EXPECT_EQ(f["scene"].Int(), 0);
+    EXPECT_EQ(r.Actors(f, "CBackStar").size(), 50u);
+    ASSERT_EQ(r.Actors(f, "CBall").size(), 1u);
+    EXPECT_EQ(r.Actors(f, "CStar").size(), 4u);
+    // The first star of the field comes from the generator's first six draws: x 81, y 172,
+    // speed 6 (it has moved once).
+    EXPECT_EQ(f["actors"].Array()[0]["x"].Int(), 81);
+    EXPECT_EQ(f["actors"].Array()[0]["y"].Int(), 178);
+    EXPECT_EQ(f["actors"].Array()[0]["layer"].Int(), 1);
+    EXPECT_EQ(f["texts"].Array()[0]["text"].Str(), "F2 GAME START");
+}
+
+TEST(ShellFlow, BadOptionsAndScriptLinesAreRefusedClearly)
+{
+    CRunner r;
+    EXPECT_NE(r.Run(5, "1 Esc down\n2 Jump down\n"), 0);
+    EXPECT_NE(r.Stderr().find("line 2"), std::string::npos) << r.Stderr();
+    EXPECT_NE(r.Run(5, "0 Esc down\n"), 0);
+    EXPECT_NE(r.Stderr().find("line 1"), std::string::npos);
+    EXPECT_NE(r.Run(5, "x close\n"), 0);
+    EXPECT_NE(r.Run(5, "3 Esc sideways\n"), 0);
+    EXPECT_NE(r.Run(5, "", "--dump-every 0"), 0);
+    EXPECT_NE(r.Run(5, "", "--bogus 1"), 0);
+    EXPECT_NE(r.Stderr().find("unknown option --bogus"), std::string::npos);
+}
+
+TEST(ShellFlow, MissingPicturesAreAnErrorNamingTheFile)
+{
+    CRunner r;
+    std::filesystem::remove(r.Dir() + "/data");
+    std::filesystem::create_directory(r.Dir() + "/data");
+    // Beside the executable (the build tree) the real pictures would still be found, so
+    // point the runner at a copy that has none.
+    std::filesystem::copy_file(STARCATCH_HEADLESS, r.Dir() + "/runner");
+    r.WriteFile("keys.txt", "");
+    const std::string strCommand = "cd '" + r.Dir() + "' && ./runner --frames 3 2> err.txt";
+    int nStatus = std::system(strCommand.c_str());
+    EXPECT_NE(WEXITSTATUS(nStatus), 0);
+    const std::string strErr = r.ReadFile("err.txt");
+    EXPECT_NE(strErr.find("data/ball.bmp"), std::string::npos) << strErr;
+}

@@ -1,0 +1,173 @@
+#include "CDIB32.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t K = 0xFF00FF; // the sources' colour key
+
+CDIB32 Surface(int w, int h, const std::vector<uint32_t>& an, uint32_t dwKey = K)
+{
+    CDIB32 s;
+    s.CreateSurface(w, h);
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            s.SetPixel(x, y, an[static_cast<size_t>(y * w + x)]);
+        }
+    }
+    s.SetColorKey(dwKey);
+    return s;
+}
+
+std::vector<uint32_t> Pixels(const CDIB32& s)
+{
+    return std::vector<uint32_t>(s.GetPtr(), s.GetPtr() + s.GetWidth() * s.GetHeight());
+}
+} // namespace
+
+TEST(Blt, ColourKeyedCopyCutAtTheEdges)
+{
+    const CDIB32 src = Surface(3, 2, {1, K, 2, 3, 4, K});
+    CDIB32 dst = Surface(4, 3, std::vector<uint32_t>(12, 9), 0);
+    dst.Blt(&src, -1, 1);
+    EXPECT_EQ(Pixels(dst), (std::vector<uint32_t>{9, 9, 9, 9, 9, 2, 9, 9, 4, 9, 9, 9}));
+}
+
+TEST(Blt, SourceRectangleAndClip)
+{
+    const CDIB32 src = Surface(3, 2, {1, 2, 3, 4, 5, 6});
+    CDIB32 dst = Surface(3, 3, std::vector<uint32_t>(9, 0), 0);
+    const CRect rcSrc{1, 0, 3, 2};
+    const CRect rcClip{0, 0, 3, 2};
+    dst.Blt(&src, 1, 1, &rcSrc, nullptr, &rcClip);
+    EXPECT_EQ(Pixels(dst), (std::vector<uint32_t>{0, 0, 0, 0, 2, 3, 0, 0, 0}));
+    // A source rectangle reaching beyond the source draws only what is there.
+    CDIB32 dst2 = Surface(3, 2, std::vector<uint32_t>(6, 0), 0);
+    const CRect rcWide{2, 0, 5, 2};
+    dst2.Blt(&src, 0, 0, &rcWide);
+    EXPECT_EQ(Pixels(dst2), (std::vector<uint32_t>{3, 0, 0, 6, 0, 0}));
+}
+
+TEST(Blt, ScaledByPointSampling)
+{
+    // 4 x 4 to 2 x 2: destination (i, j) takes source (2i, 2j), keyed pixels skipped.
+    const CDIB32 src = Surface(4, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, K, 12, 13, 14, 15, 16});
+    CDIB32 dst = Surface(3, 3, std::vector<uint32_t>(9, 0), 0);
+    const CSize size{2, 2};
+    dst.Blt(&src, 1, 0, nullptr, &size);
+    EXPECT_EQ(Pixels(dst), (std::vector<uint32_t>{0, 1, 3, 0, 9, 0, 0, 0, 0}));
+    // Enlarging repeats pixels: 2 x 1 to 4 x 1.
+    const CDIB32 two = Surface(2, 1, {7, 8});
+    CDIB32 wide = Surface(4, 1, {0, 0, 0, 0}, 0);
+    const CSize size4{4, 1};
+    wide.Blt(&two, 0, 0, nullptr, &size4);
+    EXPECT_EQ(Pixels(wide), (std::vector<uint32_t>{7, 7, 8, 8}));
+}
+
+TEST(BlendBlt, PerChannelTruncatedAndCapped)
+{
+    const CDIB32 src = Surface(3, 1, {0x40C0FF, 0xFFFFFF, K});
+    CDIB32 dst = Surface(3, 1, {0x808080, 0xFFFFFF, 0x123456}, 0);
+    dst.BlendBlt(&src, 0, 0, 0x808080, 0xFF0080);
+    // R: 128*128/256 + 64*255/256 = 64 + 63; G: 64 + 0; B: 64 + 255*128/256 = 64 + 127.
+    EXPECT_EQ(dst.GetPixel(0, 0), 0x7F40BFu);
+    EXPECT_EQ(dst.GetPixel(1, 0), 0xFF7FFEu); // R: 127 + 254 capped; G: 127 + 0; B: 127 + 127
+    EXPECT_EQ(dst.GetPixel(2, 0), 0x123456u); // under the key: untouched
+    CDIB32 cap = Surface(1, 1, {0xFFFFFF}, 0);
+    const CDIB32 white = Surface(1, 1, {0xFFFFFF});
+    cap.BlendBlt(&white, 0, 0, 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(cap.GetPixel(0, 0), 0xFFFFFFu);
+}
+
+TEST(SubColor, ClampsEachChannelAtZero)
+{
+    CDIB32 s = Surface(2, 1, {0x102030, 0xFFFFFF}, 0);
+    s.SubColor(0x201010);
+    EXPECT_EQ(Pixels(s), (std::vector<uint32_t>{0x001020, 0xDFEFEF}));
+    const CRect rc{1, 0, 2, 1};
+    s.SubColor(0x0F0F0F, &rc);
+    EXPECT_EQ(Pixels(s), (std::vector<uint32_t>{0x001020, 0xD0E0E0}));
+}
+
+TEST(RotoZoomBlt, AtRate65536AndAngle0ItEqualsBlt)
+{
+    std::vector<uint32_t> an;
+    for (uint32_t i = 0; i < 15; ++i)
+    {
+        an.push_back(i == 7 ? K : 0x010000 * i + 5);
+    }
+    const CDIB32 src = Surface(5, 3, an);
+    for (int nAnchor = 0; nAnchor <= 4; ++nAnchor)
+    {
+        CDIB32 a = Surface(9, 6, std::vector<uint32_t>(54, 1), 0), b = a;
+        a.Blt(&src, 2, 1);
+        b.RotoZoomBlt(&src, nullptr, 2, 1, 0, 65536, nAnchor);
+        EXPECT_EQ(Pixels(a), Pixels(b)) << "anchor " << nAnchor;
+    }
+}
+
+TEST(RotoZoomBlt, Angle128IsAQuarterTurnCounterclockwise)
+{
+    // Two pixels A B turned about the top-left corner: B ends up above A.
+    const CDIB32 src = Surface(2, 1, {0xA, 0xB});
+    CDIB32 dst = Surface(20, 20, std::vector<uint32_t>(400, 0), 0);
+    dst.RotoZoomBlt(&src, nullptr, 10, 10, 128, 65536, 0);
+    EXPECT_EQ(dst.GetPixel(10, 9), 0xAu);
+    EXPECT_EQ(dst.GetPixel(10, 8), 0xBu);
+    int nDrawn = 0;
+    for (uint32_t c : Pixels(dst))
+    {
+        nDrawn += c != 0;
+    }
+    EXPECT_EQ(nDrawn, 2);
+    // 512 is a whole turn: the same as 0.
+    CDIB32 a = Surface(20, 20, std::vector<uint32_t>(400, 0), 0), b = a;
+    a.RotoZoomBlt(&src, nullptr, 3, 4, 512, 65536, 4);
+    b.RotoZoomBlt(&src, nullptr, 3, 4, 0, 65536, 4);
+    EXPECT_EQ(Pixels(a), Pixels(b));
+}
+
+TEST(RotoZoomBlt, SizeRoundsHalvesAwayFromZeroAndClips)
+{
+    // 3 x 3 at half size: 1.5 rounds to 2.
+    const CDIB32 src = Surface(3, 3, std::vector<uint32_t>(9, 0x777777));
+    CDIB32 dst = Surface(4, 4, std::vector<uint32_t>(16, 0), 0);
+    dst.RotoZoomBlt(&src, nullptr, 1, 1, 0, 32768, 0);
+    EXPECT_EQ(Pixels(dst), (std::vector<uint32_t>{0, 0, 0, 0, 0, 0x777777, 0x777777, 0, 0, 0x777777, 0x777777, 0,
+                                                  0, 0, 0, 0}));
+    // Partly off the destination and under a clip: no write outside either.
+    CDIB32 small = Surface(2, 2, std::vector<uint32_t>(4, 0), 0);
+    const CRect rcClip{0, 0, 1, 2};
+    small.RotoZoomBlt(&src, nullptr, -1, -1, 0, 65536, 0, &rcClip);
+    EXPECT_EQ(Pixels(small), (std::vector<uint32_t>{0x777777, 0, 0x777777, 0}));
+}
+
+TEST(BurstBlt, PhasesAndTheSpreadOfTwoPieces)
+{
+    const CDIB32 src = Surface(8, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    CDIB32 whole = Surface(12, 6, std::vector<uint32_t>(72, 0), 0), blt = whole, none = whole;
+    whole.BurstBlt(&src, 2, 2, 256, 1, 255);
+    blt.Blt(&src, 2, 2);
+    EXPECT_EQ(Pixels(whole), Pixels(blt));
+    none.BurstBlt(&src, 2, 2, 0, 1, 255);
+    EXPECT_EQ(Pixels(none), std::vector<uint32_t>(72, 0));
+
+    // Phase 255: spread k = 10 - (10 * 255 >> 8) = 1. R[0..5] (seed 0, low bytes) are
+    // 38 39 246 133 151 21. Piece (0,0): unit (-256, -64), offsets (38*-256 >> 16, 39*-64 >> 16)
+    // = (-1, -1). Piece (4,0): unit (0, -256), offsets (0, 21*-256 >> 16) = (0, -1).
+    CDIB32 dst = Surface(12, 6, std::vector<uint32_t>(72, 0), 0);
+    dst.BurstBlt(&src, 2, 2, 255, 1, 255);
+    std::vector<uint32_t> anExpected(72, 0);
+    for (int y = 0; y < 2; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            anExpected[static_cast<size_t>((1 + y) * 12 + 1 + x)] = src.GetPixel(x, y);
+            anExpected[static_cast<size_t>((1 + y) * 12 + 6 + x)] = src.GetPixel(4 + x, y);
+        }
+    }
+    EXPECT_EQ(Pixels(dst), anExpected);
+}
