@@ -84,6 +84,15 @@ bool CSdlHost::PumpEvents()
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
     {
+        if (ev.type == SDL_KEYDOWN)
+        {
+            // A tap shorter than a frame still counts as one frame down.
+            int nCode = ToScanCode(ev.key.keysym.scancode);
+            if (nCode > 0)
+            {
+                m_abLatched[static_cast<size_t>(nCode)] = true;
+            }
+        }
         if (ev.type == SDL_QUIT ||
             (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
         {
@@ -101,10 +110,13 @@ bool CSdlHost::PumpEvents()
 void CSdlHost::GetKeyboardState(CKeyboardState& state)
 {
     state.fill(false);
+    const CKeyboardState abLatched = m_abLatched;
+    m_abLatched.fill(false);
     if (!m_lpWindow || SDL_GetKeyboardFocus() != m_lpWindow.get())
     {
         return; // not the foreground window: every key reads as up
     }
+    state = abLatched;
     int nCount = 0;
     const Uint8* lpKeys = SDL_GetKeyboardState(&nCount);
     for (int i = 0; i < nCount; ++i)

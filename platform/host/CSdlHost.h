@@ -51,4 +51,5 @@ class CSdlHost : public CHost
     std::unique_ptr<SDL_Renderer, CRendererDeleter> m_lpRenderer;
     std::unique_ptr<SDL_Texture, CTextureDeleter> m_lpTexture;
     CInstanceLock* m_lpLock = nullptr;
+    CKeyboardState m_abLatched{}; // keys that went down since the last snapshot
 };
