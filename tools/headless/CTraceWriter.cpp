@@ -9,6 +9,8 @@
 
 #include <cxxabi.h>
 #include <memory>
+#include <map>
+#include <typeindex>
 #include <typeinfo>
 
 CTraceWriter::CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strDumpDir, uint64_t nDumpEvery)
@@ -43,11 +45,19 @@ std::string CTraceWriter::JsonString(const std::string& s)
 
 std::string CTraceWriter::KindName(const CActor& actor)
 {
+    static std::map<std::type_index, std::string> s_mapName;
+    auto it = s_mapName.find(typeid(actor));
+    if (it != s_mapName.end())
+    {
+        return it->second;
+    }
     const char* lpMangled = typeid(actor).name();
     int nStatus = 0;
     std::unique_ptr<char, void (*)(void*)> lpName(abi::__cxa_demangle(lpMangled, nullptr, nullptr, &nStatus),
                                                   std::free);
-    return nStatus == 0 && lpName ? std::string(lpName.get()) : std::string(lpMangled);
+    std::string strName = nStatus == 0 && lpName ? std::string(lpName.get()) : std::string(lpMangled);
+    s_mapName.emplace(typeid(actor), strName);
+    return strName;
 }
 
 void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented, bool bQuit)
