@@ -44,7 +44,11 @@ struct CFontFace::CImpl
     int nDescent = 0;
 };
 
-CFontFace::~CFontFace() = default;
+CFontFace::~CFontFace()
+{
+    // Hands fontconfig's configuration back, so that leak checks see a clean exit.
+    FcFini();
+}
 
 const std::string& CFontFace::GetError() { return s_strError; }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -94,22 +96,55 @@ TEST(Profile, FileRoundTripAndNoLeftovers)
     EXPECT_EQ(nEntries, 1);
 }
 
+namespace
+{
+// Runs fn as an ordinary user: root ignores file permissions, so as root the check runs in a
+// child that has dropped to "nobody" in directories it owns.
+template <class F> void AsOrdinaryUser(const std::vector<std::string>& astrDir, F fn)
+{
+    if (geteuid() != 0)
+    {
+        fn();
+        return;
+    }
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        for (const auto& strDir : astrDir)
+        {
+            if (chown(strDir.c_str(), 65534, 65534) != 0)
+            {
+                _exit(3);
+            }
+        }
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+        {
+            _exit(3);
+        }
+        fn();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the unprivileged checks failed";
+}
+} // namespace
+
 TEST(Profile, ReadOnlyFileAndDirectoryAreLeftAlone)
 {
-    if (geteuid() == 0)
-    {
-        GTEST_SKIP() << "root ignores file permissions";
-    }
-    CTempDir dir;
-    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=2\n");
-    chmod(dir.File("Starcatch.ini").c_str(), 0444);
-    EXPECT_FALSE(CProfile::WriteString("Info", "PlayMaxStage", "5", dir.File("Starcatch.ini")));
-    EXPECT_EQ(dir.Read("Starcatch.ini"), "[Info]\nPlayMaxStage=2\n");
-
-    CTempDir ro;
-    chmod(ro.Path().c_str(), 0555);
-    EXPECT_FALSE(CProfile::WriteString("Info", "PlayMaxStage", "0", ro.File("Starcatch.ini")));
-    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, ro.File("Starcatch.ini")), 0);
+    CTempDir dir, ro;
+    AsOrdinaryUser({dir.Path(), ro.Path()}, [&] {
+        dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=2\n");
+        chmod(dir.File("Starcatch.ini").c_str(), 0444);
+        EXPECT_FALSE(CProfile::WriteString("Info", "PlayMaxStage", "5", dir.File("Starcatch.ini")));
+        EXPECT_EQ(dir.Read("Starcatch.ini"), "[Info]\nPlayMaxStage=2\n");
+        // A read-only directory: nothing can be written, and reads behave as on a first run.
+        chmod(ro.Path().c_str(), 0555);
+        EXPECT_FALSE(CProfile::WriteString("Info", "PlayMaxStage", "0", ro.File("Starcatch.ini")));
+        EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, ro.File("Starcatch.ini")), 0);
+        EXPECT_FALSE(std::filesystem::exists(ro.File("Starcatch.ini")));
+    });
 }
 
 TEST(Profile, ReadOnlyFileIsLeftAloneEvenForRoot)
