@@ -1,6 +1,9 @@
 #include "CPilot.h"
+#include "CRandom.h"
 #include "CRunner.h"
 
+#include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 // Frames() index i is frame i + 1. CPilot::Tap(i, key) presses a key on frame index i.
@@ -38,14 +41,17 @@ struct CSession
     }
 };
 
-// Pixels of a dumped frame, with the text layers' rectangles blanked out.
-std::vector<uint32_t> Dump(const CRunner& r, int nIndex)
+// The pixels of frame index nIndex: a run that stops there and dumps only that frame.
+std::vector<uint32_t> Dump(CRunner& r, const std::string& strScript, int nIndex)
 {
+    const std::string strFrame = std::to_string(nIndex + 1);
+    EXPECT_EQ(r.Run(nIndex + 1, strScript, "--dump dump --dump-every " + strFrame), 0);
     std::vector<uint32_t> adw;
     int w = 0, h = 0;
     char acName[64];
     std::snprintf(acName, sizeof acName, "/dump/frame-%05d.png", nIndex + 1);
     EXPECT_TRUE(ReadDumpPng(r.Dir() + acName, adw, w, h)) << acName;
+    std::filesystem::remove(r.Dir() + acName);
     return adw;
 }
 
@@ -105,22 +111,23 @@ TEST(BannerFlow, TheHoldShowsCyanTextCentredByItsMeasuredWidth)
             s.r.WriteFile("Starcatch.ini", lpIni);
         }
         s.strScript = CPilot::Tap(1, "F2");
-        ASSERT_EQ(s.r.Run(200, s.strScript, "--dump dump --dump-every 1"), 0);
+        s.Run(200);
         const int s1 = s.r.FirstFrameInScene(1);
         ASSERT_EQ(s.r.FirstFrameInScene(2), s1 + 112) << lpIni;
-        // Frame 20 of the banner: dropping, at y = 200. Frame 30: holding at y = 210.
+        // Frame 13 of the banner: dropping, at y = 130. Frame 30: holding at y = 210.
         const bool bTen = *lpIni != 0;
         const int w = (bTen ? 29 : 28) * 16 + 3; // bold 30-pixel half-width letters, +3
-        const CBox cyan = Find(Dump(s.r, s1 + 29), 0x00FFFF);
+        const auto adwHold = Dump(s.r, s.strScript, s1 + 29);
+        const CBox cyan = Find(adwHold, 0x00FFFF);
         EXPECT_GE(cyan.l, (640 - w) / 2);
         EXPECT_LE(cyan.r, (640 - w) / 2 + w - 3);
         EXPECT_GE(cyan.t, 210);
         EXPECT_LE(cyan.b, 210 + 30);
         EXPECT_GT(cyan.n, 1500);
-        const CBox grey = Find(Dump(s.r, s1 + 29), 0x808080);
+        const CBox grey = Find(adwHold, 0x808080);
         EXPECT_GT(grey.n, 100); // the shadow
         EXPECT_EQ(grey.r, cyan.r + 2);
-        EXPECT_EQ(Find(Dump(s.r, s1 + 19), 0x00FFFF).t, cyan.t - 10);
+        EXPECT_EQ(Find(Dump(s.r, s.strScript, s1 + 12), 0x00FFFF).t, cyan.t - 80);
     }
 }
 
@@ -136,9 +143,35 @@ TEST(PlayFlow, TheFirstPlayFrame)
     const CJson& player = *s.r.Actors(f, "CPlayer").at(0);
     EXPECT_EQ(player["x"].Int(), 50);
     EXPECT_EQ(player["y"].Int(), 50);
+    // The burst seeded the generator with 0 and took 256 draws; the play scene's 50 stars take
+    // the next 300, the ball two more. Everything has moved once in this first frame.
+    CRandom::Seed(0);
+    for (int i = 0; i < 256; ++i)
+    {
+        CRandom::Rand();
+    }
+    const auto aBack = s.r.Actors(f, "CBackStar");
+    for (size_t i = 0; i < aBack.size(); ++i)
+    {
+        CRandom::Rand(); // colour
+        const int x = CRandom::Rand() % 634, y = CRandom::Rand() % 474, nSpeed = CRandom::Rand() % 8 + 2;
+        CRandom::Rand(); // frame
+        CRandom::Rand(); // wait
+        if (y + nSpeed < 480)
+        {
+            EXPECT_EQ((*aBack[i])["x"].Int(), x) << "star " << i;
+            EXPECT_EQ((*aBack[i])["y"].Int(), y + nSpeed) << "star " << i;
+        }
+    }
+    const int vx = CRandom::Rand() % 2 ? 5 : -5, vy = CRandom::Rand() % 2 ? 5 : -5;
     const CJson& ball = *s.r.Actors(f, "CBall").at(0);
-    EXPECT_EQ(std::abs(ball["x"].Int() - 500), 5);
-    EXPECT_EQ(std::abs(ball["y"].Int() - 100), 5);
+    EXPECT_EQ(ball["x"].Int(), 500 + vx);
+    EXPECT_EQ(ball["y"].Int(), 100 + vy);
+    // Stage 1's first star: angle 0 + 3 in its constructor, + 3 in this frame, around the
+    // ball's new position (the stars come after the ball in the registry).
+    const CJson& star = *s.r.Actors(f, "CStar").at(0);
+    EXPECT_EQ(star["x"].Int(), static_cast<int>(500 + vx + std::cos(6 * (3.14 / 180)) * 100));
+    EXPECT_EQ(star["y"].Int(), static_cast<int>(100 + vy + std::sin(6 * (3.14 / 180)) * 100));
     EXPECT_EQ(s.r.Actors(f, "CStatusLine").at(0)->operator[]("layer").Int(), 3);
     EXPECT_EQ(s.Text(p), "STAGE1");
     EXPECT_EQ(f["texts"].Array()[0]["x"].Int(), 10);
@@ -229,7 +262,7 @@ TEST(PlayFlow, TenFailuresThenTheFadeAndTheEnding)
     s.Run(p + 400);
     const int c = CPilot::Plan(s.r, p, CPilot::EGoal::Fail, s.strScript);
     ASSERT_GT(c, p);
-    ASSERT_EQ(s.r.Run(c + 80, s.strScript, "--dump dump --dump-every 1"), 0);
+    s.Run(c + 80);
     // No message: the fade starts in the next frame and lasts 61 frames.
     EXPECT_EQ(s.F(c + 1)["result"].Int(), 3);
     EXPECT_EQ(s.F(c + 1)["life"].Int(), -1);
@@ -238,7 +271,7 @@ TEST(PlayFlow, TenFailuresThenTheFadeAndTheEnding)
     EXPECT_EQ(s.F(c + 60)["scene"].Int(), 2);
     // From the 24th fade frame the field is black; only the stage number is drawn over it.
     auto Lit = [&](int i) {
-        auto adw = Dump(s.r, i);
+        auto adw = Dump(s.r, s.strScript, i);
         int n = 0;
         for (int y = 0; y < 480; ++y)
         {
@@ -252,6 +285,6 @@ TEST(PlayFlow, TenFailuresThenTheFadeAndTheEnding)
     EXPECT_GT(Lit(c + 1), 1000);
     EXPECT_EQ(Lit(c + 24), 0);
     EXPECT_EQ(Lit(c + 60), 0);
-    const CBox yellow = Find(Dump(s.r, c + 61), 0xFFFF00);
+    const CBox yellow = Find(Dump(s.r, s.strScript, c + 61), 0xFFFF00);
     EXPECT_LT(yellow.r - yellow.l, 200) << "GAME OVER";
 }

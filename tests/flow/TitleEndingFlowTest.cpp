@@ -120,7 +120,7 @@ struct EndingFlow : ::testing::Test
 
 TEST_F(EndingFlow, CreditsRiseOneAfterAnotherThenThePromptShows)
 {
-    ASSERT_EQ(r.Run(nEnding + 520, strScript, "--dump dump --dump-every 1"), 0);
+    ASSERT_EQ(r.Run(nEnding + 520, strScript), 0);
     EXPECT_EQ(r.ReadFile("Starcatch.ini"), "[Info]\nPlayMaxStage=9\n"); // the last clear writes nothing
     // Line i is launched after the draws of ending frame 1 + 46 i, so it is registered from
     // that frame's trace on.
@@ -148,6 +148,8 @@ TEST_F(EndingFlow, CreditsRiseOneAfterAnotherThenThePromptShows)
     EXPECT_EQ(after[0]["text"].Str(), "ESC RETURN TITLE");
     EXPECT_EQ(after[0]["y"].Int(), 200);
     // Congratulations!! is wider than GAME OVER.
+    const std::string strFirst = std::to_string(nEnding + 1);
+    ASSERT_EQ(r.Run(nEnding + 1, strScript, "--dump dump --dump-every " + strFirst), 0);
     std::vector<uint32_t> adw;
     int w, h;
     char acName[64];
