@@ -7,6 +7,10 @@ function(starcatch_target_setup target)
   if(STARCATCH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(STARCATCH_FUZZ)
+    # Coverage for libFuzzer in every library, not only in the fuzz targets.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   if(STARCATCH_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined
       -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -200,6 +200,10 @@ bool CDecoder::ReadHeaders()
     {
         return Fail("the BMP picture is larger than the game accepts");
     }
+    if (!m_bOs2v2 && (m_nCompression == kJpeg || m_nCompression == kPng))
+    {
+        return Fail("the BMP picture holds JPEG or PNG data, which is not supported");
+    }
     switch (m_nBitCount)
     {
     case 1:

@@ -53,6 +53,10 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
         {
             astrWord.push_back(w);
         }
+        if (astrWord.empty())
+        {
+            continue; // only white space such as a form feed: a blank line
+        }
         const std::string& strFrame = astrWord[0];
         if (strFrame.size() > 18 || !std::all_of(strFrame.begin(), strFrame.end(),
                                                  [](char c) { return c >= '0' && c <= '9'; }))

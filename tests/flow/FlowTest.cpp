@@ -109,3 +109,16 @@ TEST(ShellFlow, MissingPicturesAreAnErrorNamingTheFile)
     const std::string strErr = r.ReadFile("err.txt");
     EXPECT_NE(strErr.find("data/ball.bmp"), std::string::npos) << strErr;
 }
+
+TEST(ShellFlow, ADeletedCurrentDirectoryPlaysAsAFirstRun)
+{
+    CRunner r;
+    r.WriteFile("keys.txt", "");
+    // The runner finds its pictures beside itself; the store has no directory to use.
+    const std::string strCommand = "mkdir '" + r.Dir() + "/gone' && cd '" + r.Dir() + "/gone' && rmdir '" + r.Dir() +
+                                   "/gone' && '" STARCATCH_HEADLESS "' --frames 3 --trace '" + r.Dir() +
+                                   "/trace.jsonl' 2> '" + r.Dir() + "/err.txt'";
+    int nStatus = std::system(strCommand.c_str());
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << r.ReadFile("err.txt");
+    EXPECT_NE(r.ReadFile("trace.jsonl").find("\"frame\":3,\"scene\":0"), std::string::npos);
+}

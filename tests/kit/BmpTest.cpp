@@ -239,3 +239,39 @@ TEST(BmpSuite, BadFilesAreRefused)
         }
     }
 }
+
+TEST(BmpSuite, QuestionableFilesGetTheDecisionsKeptHere)
+{
+    if (!std::filesystem::exists(SuiteDir()))
+    {
+        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir() << ")";
+    }
+    // Refused: compressions the game has no decoder for, and 64-bit pixels. Everything else
+    // loads: odd palettes, sizes and masks are read as their headers describe them; pixels
+    // that RLE data leaves out are black; alpha is ignored.
+    const std::map<std::string, bool> mapLoads = {
+        {"pal1huffmsb.bmp", false}, {"pal1p1.bmp", true},          {"pal2.bmp", true},
+        {"pal2color.bmp", true},    {"pal4rlecut.bmp", true},      {"pal4rletrns.bmp", true},
+        {"pal8offs.bmp", true},     {"pal8os2-hs.bmp", true},      {"pal8os2-sz.bmp", true},
+        {"pal8os2sp.bmp", true},    {"pal8os2v2-16.bmp", true},    {"pal8os2v2-40sz.bmp", true},
+        {"pal8os2v2-sz.bmp", true}, {"pal8os2v2.bmp", true},       {"pal8oversizepal.bmp", true},
+        {"pal8rlecut.bmp", true},   {"pal8rletrns.bmp", true},     {"rgb16-231.bmp", true},
+        {"rgb16-3103.bmp", true},   {"rgb16faketrns.bmp", true},   {"rgb24jpeg.bmp", false},
+        {"rgb24largepal.bmp", true}, {"rgb24lprof.bmp", true},     {"rgb24png.bmp", false},
+        {"rgb24prof.bmp", true},    {"rgb24prof2.bmp", true},      {"rgb24rle24.bmp", false},
+        {"rgb32-111110.bmp", true}, {"rgb32-7187.bmp", true},      {"rgb32-xbgr.bmp", true},
+        {"rgb32fakealpha.bmp", true}, {"rgb32h52.bmp", true},      {"rgba16-1924.bmp", true},
+        {"rgba16-4444.bmp", true},  {"rgba16-5551.bmp", true},     {"rgba32-1.bmp", true},
+        {"rgba32-1010102.bmp", true}, {"rgba32-2.bmp", true},      {"rgba32-61754.bmp", true},
+        {"rgba32-81284.bmp", true}, {"rgba32abf.bmp", true},       {"rgba32h56.bmp", true},
+        {"rgba64.bmp", false},
+    };
+    for (const auto& strPath : SuiteFiles("q"))
+    {
+        const std::string strName = std::filesystem::path(strPath).filename().string();
+        auto it = mapLoads.find(strName);
+        ASSERT_NE(it, mapLoads.end()) << strName << " has no decision yet";
+        CDIB32 s;
+        EXPECT_EQ(s.Load(strPath) == 0, it->second) << strName << ": " << s.GetLastError();
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -176,4 +177,53 @@ TEST(Profile, UnchangedContentIsNotRewritten)
     };
     stat(dir.File("Starcatch.ini").c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST(Profile, AKillAtAnyMomentOfAWriteLeavesTheOldOrTheNewFile)
+{
+    CTempDir dir;
+    const std::string strPath = dir.File("Starcatch.ini");
+    const std::string strA = "; kept\r\n[Display]\r\nMode=1\r\n[Info]\r\nPlayMaxStage=1\r\n";
+    const std::string strB = "; kept\r\n[Display]\r\nMode=1\r\n[Info]\r\nPlayMaxStage=2\r\n";
+    dir.Write("Starcatch.ini", strA);
+    for (int nRound = 0; nRound < 60; ++nRound)
+    {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            for (int i = 0;; ++i)
+            {
+                CProfile::WriteString("Info", "PlayMaxStage", i % 2 ? "1" : "2", strPath);
+            }
+        }
+        usleep(static_cast<useconds_t>(200 + (nRound * 379) % 3000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::string strNow = dir.Read("Starcatch.ini");
+        ASSERT_TRUE(strNow == strA || strNow == strB) << "round " << nRound << ": " << strNow;
+    }
+}
+
+TEST(Profile, ALargeFileIsReadWholeAndKeptOnWrite)
+{
+    CTempDir dir;
+    std::string strBig = "[Notes]\n";
+    while (strBig.size() < (size_t{10} << 20))
+    {
+        strBig += "Line" + std::to_string(strBig.size()) + "=some text that fills the file\n";
+    }
+    dir.Write("Starcatch.ini", strBig + "[Info]\nPlayMaxStage=4\n");
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 4);
+    ASSERT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "5", dir.File("Starcatch.ini")));
+    EXPECT_EQ(dir.Read("Starcatch.ini"), strBig + "[Info]\nPlayMaxStage=5\n");
+}
+
+TEST(Profile, ADirectoryInPlaceOfTheFileIsLeftAlone)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("Starcatch.ini"));
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 0);
+    EXPECT_FALSE(CProfile::WriteString("Info", "PlayMaxStage", "0", dir.File("Starcatch.ini")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("Starcatch.ini")));
 }
