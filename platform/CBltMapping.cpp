@@ -35,12 +35,29 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
         return false;
     }
 
-    // Map each destination column and row back to the source, dropping those that fall
-    // outside the source surface (a source rectangle may reach beyond it).
+    if (!m_bScaled)
+    {
+        // One to one: cut the destination so that it maps inside the source surface.
+        const int64_t nDx = rcSrc.left - nLeft, nDy = rcSrc.top - nTop; // source = destination + d
+        l = l > -nDx ? l : -nDx;
+        t = t > -nDy ? t : -nDy;
+        r = r < src.GetWidth() - nDx ? r : src.GetWidth() - nDx;
+        b = b < src.GetHeight() - nDy ? b : src.GetHeight() - nDy;
+        if (l >= r || t >= b)
+        {
+            return false;
+        }
+        m_rcDst = CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
+        m_nSrcX0 = static_cast<int>(l + nDx);
+        m_nSrcY0 = static_cast<int>(t + nDy);
+        return true;
+    }
+
+    // Scaled: map each destination column and row back to the source, dropping those that
+    // fall outside the source surface (a source rectangle may reach beyond it).
     auto Map = [&](int64_t nFrom, int64_t nTo, int64_t nOrigin, int64_t nSrcStart, int64_t nSrcLen,
-                   int64_t nDstLen, int64_t nSrcLimit, std::vector<int>& anOut, int64_t& nFirst,
-                   int64_t& nLast) {
-        anOut.clear();
+                   int64_t nDstLen, int64_t nSrcLimit, CMap& anOut, int64_t& nFirst, int64_t& nLast) {
+        anOut.Clear(static_cast<size_t>(nTo - nFrom));
         nFirst = nTo;
         nLast = nFrom;
         for (int64_t d = nFrom; d < nTo; ++d)
@@ -59,18 +76,19 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
                 nFirst = d;
             }
             nLast = d + 1;
-            anOut.push_back(static_cast<int>(s));
+            anOut.Push(static_cast<int>(s));
         }
     };
     int64_t nFirstX, nLastX, nFirstY, nLastY;
     Map(l, r, nLeft, rcSrc.left, nSrcW, nDstW, src.GetWidth(), m_anSrcX, nFirstX, nLastX);
     Map(t, b, nTop, rcSrc.top, nSrcH, nDstH, src.GetHeight(), m_anSrcY, nFirstY, nLastY);
-    if (m_anSrcX.empty() || m_anSrcY.empty())
+    if (m_anSrcX.Empty() || m_anSrcY.Empty())
     {
         return false;
     }
     m_rcDst = CRect{static_cast<int>(nFirstX), static_cast<int>(nFirstY), static_cast<int>(nLastX),
                     static_cast<int>(nLastY)};
-    m_nSrcX0 = m_anSrcX.front();
+    m_nSrcX0 = m_anSrcX[0];
+    m_nSrcY0 = m_anSrcY[0];
     return true;
 }

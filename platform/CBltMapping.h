@@ -11,6 +11,10 @@
 class CBltMapping
 {
   public:
+    CBltMapping() = default;
+    CBltMapping(const CBltMapping&) = delete; // the maps point into the object itself
+    CBltMapping& operator=(const CBltMapping&) = delete;
+
     // Returns false when nothing is to be drawn.
     bool Prepare(const CDIB32& dst, const CDIB32& src, int x, int y, const CRect* lpSrcRect,
                  const CSize* lpDstSize, const CRect* lpClip);
@@ -24,8 +28,7 @@ class CBltMapping
         for (int dy = m_rcDst.top; dy < m_rcDst.bottom; ++dy)
         {
             uint32_t* lpDst = dst.GetPtr() + static_cast<size_t>(dy) * nDstPitch;
-            const uint32_t* lpSrcRow =
-                src.GetPtr() + static_cast<size_t>(m_anSrcY[static_cast<size_t>(dy - m_rcDst.top)]) * nSrcPitch;
+            const uint32_t* lpSrcRow = src.GetPtr() + static_cast<size_t>(GetSrcY(dy)) * nSrcPitch;
             if (!m_bScaled)
             {
                 const uint32_t* lpSrc = lpSrcRow + m_nSrcX0;
@@ -49,10 +52,40 @@ class CBltMapping
         }
     }
 
+    bool IsScaled() const { return m_bScaled; }
+    const CRect& GetDstRect() const { return m_rcDst; }
+    int GetSrcX() const { return m_nSrcX0; }
+    int GetSrcY(int dy) const
+    {
+        return m_bScaled ? m_anSrcY[static_cast<size_t>(dy - m_rcDst.top)] : m_nSrcY0 + (dy - m_rcDst.top);
+    }
+
   private:
     CRect m_rcDst;
     bool m_bScaled = false;
     int m_nSrcX0 = 0;
-    std::vector<int> m_anSrcX;
-    std::vector<int> m_anSrcY;
+    int m_nSrcY0 = 0;
+    // Scaled blits map columns and rows through these: on the stack up to 1024 entries (every
+    // blit of the game), on the heap beyond.
+    struct CMap
+    {
+        int anSmall[1024];
+        std::vector<int> anLarge;
+        int* lp = anSmall;
+        size_t n = 0;
+        void Clear(size_t nMax)
+        {
+            n = 0;
+            if (nMax > 1024)
+            {
+                anLarge.resize(nMax);
+                lp = anLarge.data();
+            }
+        }
+        void Push(int v) { lp[n++] = v; }
+        int operator[](size_t i) const { return lp[i]; }
+        bool Empty() const { return n == 0; }
+    };
+    CMap m_anSrcX;
+    CMap m_anSrcY;
 };

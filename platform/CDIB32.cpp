@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -16,8 +20,65 @@ constexpr size_t kMaxBmpFile = size_t{256} << 20;
 uint32_t Ch(uint32_t dw, int nShift) { return (dw >> nShift) & 0xFFu; }
 } // namespace
 
+CDIB32::CDIB32(const CDIB32& other)
+    : m_nWidth(other.m_nWidth), m_nHeight(other.m_nHeight), m_adwPixel(other.m_adwPixel),
+      m_dwColorKey(other.m_dwColorKey), m_strError(other.m_strError)
+{
+}
+
+CDIB32& CDIB32::operator=(const CDIB32& other)
+{
+    if (this != &other)
+    {
+        m_nWidth = other.m_nWidth;
+        m_nHeight = other.m_nHeight;
+        m_adwPixel = other.m_adwPixel;
+        m_dwColorKey = other.m_dwColorKey;
+        m_strError = other.m_strError;
+        Touch();
+    }
+    return *this;
+}
+
+CDIB32::~CDIB32() = default;
+
+const CDIB32::CRuns& CDIB32::GetRuns() const
+{
+    if (m_lpRuns && m_lpRuns->dwKey == m_dwColorKey)
+    {
+        return *m_lpRuns;
+    }
+    auto lpRuns = std::make_unique<CRuns>();
+    lpRuns->dwKey = m_dwColorKey;
+    lpRuns->anRowStart.reserve(static_cast<size_t>(m_nHeight) + 1);
+    for (int y = 0; y < m_nHeight; ++y)
+    {
+        lpRuns->anRowStart.push_back(static_cast<uint32_t>(lpRuns->anRun.size()));
+        const uint32_t* p = m_adwPixel.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
+        for (int x = 0; x < m_nWidth;)
+        {
+            if (p[x] == m_dwColorKey)
+            {
+                ++x;
+                continue;
+            }
+            int nStart = x;
+            // Runs are at most 65535 long so that start and length fit one word.
+            while (x < m_nWidth && p[x] != m_dwColorKey && x - nStart < 65535)
+            {
+                ++x;
+            }
+            lpRuns->anRun.push_back((static_cast<uint32_t>(nStart) << 16) | static_cast<uint32_t>(x - nStart));
+        }
+    }
+    lpRuns->anRowStart.push_back(static_cast<uint32_t>(lpRuns->anRun.size()));
+    m_lpRuns = std::move(lpRuns);
+    return *m_lpRuns;
+}
+
 int CDIB32::CreateSurface(int nWidth, int nHeight)
 {
+    Touch();
     if (nWidth <= 0 || nHeight <= 0 || nWidth > 16384 || nHeight > 16384)
     {
         return 1;
@@ -36,6 +97,7 @@ int CDIB32::LoadFromMemory(const uint8_t* lpData, size_t nSize)
     {
         return 1;
     }
+    Touch();
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel = std::move(adw);
@@ -68,7 +130,23 @@ int CDIB32::Load(const std::string& strPath)
 
 void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
 {
+    Touch();
     CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
+    if (rc.left == 0 && rc.right == m_nWidth && !rc.IsEmpty())
+    {
+        // Whole rows are one block: black (every frame's clear) is a plain memset.
+        uint32_t* p = m_adwPixel.data() + static_cast<size_t>(rc.top) * static_cast<size_t>(m_nWidth);
+        const size_t n = static_cast<size_t>(rc.Height()) * static_cast<size_t>(m_nWidth);
+        if (dwColor == 0)
+        {
+            std::memset(p, 0, n * sizeof(uint32_t));
+        }
+        else
+        {
+            std::fill_n(p, n, dwColor);
+        }
+        return;
+    }
     for (int y = rc.top; y < rc.bottom; ++y)
     {
         uint32_t* p = m_adwPixel.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
@@ -84,9 +162,37 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
         return 1;
     }
     CBltMapping map;
-    if (map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+    if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+    {
+        return 0;
+    }
+    if (map.IsScaled())
     {
         map.ForEachKeyed(*this, *lpSrc, [](uint32_t& d, uint32_t s) { d = s; });
+        return 0;
+    }
+    // One to one: copy the source's runs of non-key pixels that fall inside the mapping.
+    const CRuns& runs = lpSrc->GetRuns();
+    const CRect& rc = map.GetDstRect();
+    const int nSrcX0 = map.GetSrcX(), nSrcX1 = nSrcX0 + rc.Width();
+    uint32_t* lpDst = GetPtr();
+    const uint32_t* lpSrcPixels = lpSrc->GetPtr();
+    for (int dy = rc.top; dy < rc.bottom; ++dy)
+    {
+        const int sy = map.GetSrcY(dy);
+        const uint32_t* lpSrcRow = lpSrcPixels + static_cast<size_t>(sy) * static_cast<size_t>(lpSrc->GetWidth());
+        uint32_t* lpDstRow = lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth) + rc.left - nSrcX0;
+        for (uint32_t i = runs.anRowStart[static_cast<size_t>(sy)]; i < runs.anRowStart[static_cast<size_t>(sy) + 1]; ++i)
+        {
+            int a = static_cast<int>(runs.anRun[i] >> 16);
+            int b = a + static_cast<int>(runs.anRun[i] & 0xFFFFu);
+            a = a > nSrcX0 ? a : nSrcX0;
+            b = b < nSrcX1 ? b : nSrcX1;
+            if (a < b)
+            {
+                std::memcpy(lpDstRow + a, lpSrcRow + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+            }
+        }
     }
     return 0;
 }
@@ -105,7 +211,7 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     }
     const uint32_t adr[3] = {Ch(dwDstRate, 16), Ch(dwDstRate, 8), Ch(dwDstRate, 0)};
     const uint32_t asr[3] = {Ch(dwSrcRate, 16), Ch(dwSrcRate, 8), Ch(dwSrcRate, 0)};
-    map.ForEachKeyed(*this, *lpSrc, [&](uint32_t& d, uint32_t s) {
+    auto Blend = [&](uint32_t& d, uint32_t s) {
         uint32_t dwOut = 0;
         for (int i = 0; i < 3; ++i)
         {
@@ -114,18 +220,72 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
             dwOut |= std::min(c, 255u) << nShift;
         }
         d = dwOut;
-    });
+    };
+    if (map.IsScaled())
+    {
+        map.ForEachKeyed(*this, *lpSrc, Blend);
+        return 0;
+    }
+    const CRect& rc = map.GetDstRect();
+    const uint32_t dwKey = lpSrc->GetColorKey();
+    uint32_t* lpDst = GetPtr();
+    for (int dy = rc.top; dy < rc.bottom; ++dy)
+    {
+        const uint32_t* ps = lpSrc->GetPtr() + static_cast<size_t>(map.GetSrcY(dy)) * static_cast<size_t>(lpSrc->GetWidth()) +
+                             map.GetSrcX();
+        uint32_t* pd = lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth) + rc.left;
+        int n = rc.Width(), i = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time: 16-bit products shifted by 8 are the truncated quotients,
+        // and packing with unsigned saturation is the cap at 255.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i dr = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(dwDstRate & 0xFFFFFFu)), zero);
+        const __m128i sr = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(dwSrcRate & 0xFFFFFFu)), zero);
+        const __m128i key = _mm_set1_epi32(static_cast<int>(dwKey));
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps + i));
+            const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd + i));
+            const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d4, zero), dr), 8),
+                                             _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s4, zero), sr), 8));
+            const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d4, zero), dr), 8),
+                                             _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s4, zero), sr), 8));
+            const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0xFFFFFF));
+            const __m128i keep = _mm_cmpeq_epi32(s4, key);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + i),
+                             _mm_or_si128(_mm_and_si128(keep, d4), _mm_andnot_si128(keep, out)));
+        }
+#endif
+        for (; i < n; ++i)
+        {
+            if (ps[i] != dwKey)
+            {
+                Blend(pd[i], ps[i]);
+            }
+        }
+    }
     return 0;
 }
 
 int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
 {
+    Touch();
     CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
     const uint32_t r = Ch(dwColor, 16), g = Ch(dwColor, 8), b = Ch(dwColor, 0);
     for (int y = rc.top; y < rc.bottom; ++y)
     {
         uint32_t* p = m_adwPixel.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
-        for (int x = rc.left; x < rc.right; ++x)
+        int x = rc.left;
+#if defined(__SSE2__)
+        // A saturating byte subtract is exactly the per-channel clamp at 0.
+        const __m128i sub = _mm_set1_epi32(static_cast<int>(dwColor & 0xFFFFFFu));
+        for (; x + 4 <= rc.right; x += 4)
+        {
+            auto* q = reinterpret_cast<__m128i*>(p + x);
+            _mm_storeu_si128(q, _mm_subs_epu8(_mm_loadu_si128(q), sub));
+        }
+#endif
+        for (; x < rc.right; ++x)
         {
             uint32_t d = p[x];
             uint32_t nr = Ch(d, 16), ng = Ch(d, 8), nb = Ch(d, 0);
@@ -310,6 +470,14 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
     const int64_t w = lpSrc->GetWidth(), h = lpSrc->GetHeight();
     const int64_t d = w + h;
     const int64_t k = d - ((d * nPhase) >> 8);
+    CRect rcLimit = GetRect();
+    if (lpClip)
+    {
+        rcLimit = Intersect(rcLimit, *lpClip);
+    }
+    const uint32_t dwKey = lpSrc->GetColorKey();
+    const uint32_t* lpSrcPixels = lpSrc->GetPtr();
+    uint32_t* lpDst = GetPtr();
     int64_t ax = 0, ay = 1;
     for (int64_t py = 0; py < h; py += 2, ax += 26, ay += 38)
     {
@@ -321,11 +489,28 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
             int64_t uy = r ? 256 * dy / r : 0;
             int64_t rx = s_anR[static_cast<size_t>((ax + px) & 255)];
             int64_t ry = s_anR[static_cast<size_t>((ay + px) & 255)];
-            CRect rcPiece{static_cast<int>(px), static_cast<int>(py), static_cast<int>(std::min(px + 4, w)),
-                          static_cast<int>(std::min(py + 2, h))};
-            int64_t nx = x + px + ((rx * ux * k) >> 16);
-            int64_t ny = y + py + ((ry * uy * k) >> 16);
-            Blt(lpSrc, static_cast<int>(nx), static_cast<int>(ny), &rcPiece, nullptr, lpClip);
+            const int64_t nx = x + px + ((rx * ux * k) >> 16);
+            const int64_t ny = y + py + ((ry * uy * k) >> 16);
+            // The piece, 4 x 2 or what is left at the edges, copied as the keyed Blt would.
+            const int64_t pw = std::min<int64_t>(4, w - px), ph = std::min<int64_t>(2, h - py);
+            for (int64_t j = 0; j < ph; ++j)
+            {
+                const int64_t ty = ny + j;
+                if (ty < rcLimit.top || ty >= rcLimit.bottom)
+                {
+                    continue;
+                }
+                const uint32_t* lpSrcRow = lpSrcPixels + (py + j) * w + px;
+                uint32_t* lpDstRow = lpDst + ty * m_nWidth;
+                for (int64_t i = 0; i < pw; ++i)
+                {
+                    const int64_t tx = nx + i;
+                    if (tx >= rcLimit.left && tx < rcLimit.right && lpSrcRow[i] != dwKey)
+                    {
+                        lpDstRow[tx] = lpSrcRow[i];
+                    }
+                }
+            }
         }
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,10 @@ class CDIB32
 {
   public:
     CDIB32() = default;
-    CDIB32(const CDIB32&) = default;
-    CDIB32& operator=(const CDIB32&) = default;
-    virtual ~CDIB32() = default;
+    // Copies share nothing: the run cache of the original is not copied.
+    CDIB32(const CDIB32& other);
+    CDIB32& operator=(const CDIB32& other);
+    virtual ~CDIB32();
 
     // Makes a black surface of the given size; returns 0, or 1 when the size is not usable.
     int CreateSurface(int nWidth, int nHeight);
@@ -27,7 +29,12 @@ class CDIB32
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
     CRect GetRect() const { return CRect{0, 0, m_nWidth, m_nHeight}; }
-    uint32_t* GetPtr() { return m_adwPixel.data(); }
+    // Writing through the pointer is allowed: asking for it drops the run cache.
+    uint32_t* GetPtr()
+    {
+        Touch();
+        return m_adwPixel.data();
+    }
     const uint32_t* GetPtr() const { return m_adwPixel.data(); }
     uint32_t GetPixel(int x, int y) const
     {
@@ -36,6 +43,7 @@ class CDIB32
     }
     void SetPixel(int x, int y, uint32_t dwColor)
     {
+        Touch();
         m_adwPixel[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) +
                    static_cast<size_t>(x)] = dwColor;
     }
@@ -68,10 +76,23 @@ class CDIB32
     int BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int nMode, uint32_t dwBlend,
                  const CRect* lpClip = nullptr);
 
+    // Runs of pixels that are not the colour key, row by row: a keyed blit copies these whole,
+    // as SDL's RLE surfaces do. Made on first use, dropped by any write to the surface.
+    struct CRuns
+    {
+        uint32_t dwKey = 0;
+        std::vector<uint32_t> anRowStart; // index into anRun of each row's first run; one more at the end
+        std::vector<uint32_t> anRun;      // start << 16 | length
+    };
+    const CRuns& GetRuns() const;
+
   private:
+    void Touch() { m_lpRuns.reset(); }
+
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::vector<uint32_t> m_adwPixel;
     uint32_t m_dwColorKey = 0;
     std::string m_strError;
+    mutable std::unique_ptr<CRuns> m_lpRuns;
 };

@@ -94,6 +94,7 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
     }
     const int nW = dst.GetWidth(), nH = dst.GetHeight();
     const int nStrokes = IsBold() ? 2 : 1;
+    uint32_t* lpPixels = dst.GetPtr();
     int nLineTop = y;
     int nPen = x;
     for (uint32_t c : CUtf8::Decode(m_strText))
@@ -123,7 +124,7 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
                     const int px = nPen + g.nLeft + gx + s;
                     if (px >= 0 && px < nW)
                     {
-                        dst.SetPixel(px, py, dwPixel);
+                        lpPixels[static_cast<size_t>(py) * static_cast<size_t>(nW) + static_cast<size_t>(px)] = dwPixel;
                     }
                 }
             }

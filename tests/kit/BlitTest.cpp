@@ -171,3 +171,70 @@ TEST(BurstBlt, PhasesAndTheSpreadOfTwoPieces)
     }
     EXPECT_EQ(Pixels(dst), anExpected);
 }
+
+TEST(Blitters, FastPathsFollowThePerPixelRuleOnRandomSurfaces)
+{
+    // The wide paths (runs, four pixels at a time) against the rule written out per pixel,
+    // on sizes that leave odd tails, with keys scattered and placements cut at every edge.
+    uint32_t nSeed = 12345;
+    auto Next = [&] {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return nSeed >> 8;
+    };
+    for (int nCase = 0; nCase < 200; ++nCase)
+    {
+        const int sw = 1 + static_cast<int>(Next() % 23), sh = 1 + static_cast<int>(Next() % 9);
+        std::vector<uint32_t> anSrc, anDst;
+        for (int i = 0; i < sw * sh; ++i)
+        {
+            anSrc.push_back(Next() % 3 == 0 ? K : Next() & 0xFFFFFF);
+        }
+        for (int i = 0; i < 17 * 11; ++i)
+        {
+            anDst.push_back(Next() & 0xFFFFFF);
+        }
+        const CDIB32 src = Surface(sw, sh, anSrc);
+        const int x = static_cast<int>(Next() % 30) - 10, y = static_cast<int>(Next() % 16) - 5;
+        const uint32_t dr = Next() & 0xFFFFFF, sr = Next() & 0xFFFFFF;
+        CDIB32 blt = Surface(17, 11, anDst, 0), blend = blt, sub = blt;
+        blt.Blt(&src, x, y);
+        blend.BlendBlt(&src, x, y, dr, sr);
+        sub.SubColor(sr);
+        for (int dy = 0; dy < 11; ++dy)
+        {
+            for (int dx = 0; dx < 17; ++dx)
+            {
+                const uint32_t d = anDst[static_cast<size_t>(dy * 17 + dx)];
+                const int sx = dx - x, sy = dy - y;
+                const bool bIn = sx >= 0 && sy >= 0 && sx < sw && sy < sh;
+                const uint32_t s = bIn ? anSrc[static_cast<size_t>(sy * sw + sx)] : K;
+                uint32_t dwBlend = 0, dwSub = 0;
+                for (int nShift : {16, 8, 0})
+                {
+                    auto c = [&](uint32_t v) { return (v >> nShift) & 0xFF; };
+                    dwBlend |= std::min(255u, c(d) * c(dr) / 256 + c(s) * c(sr) / 256) << nShift;
+                    dwSub |= (c(d) > c(sr) ? c(d) - c(sr) : 0) << nShift;
+                }
+                ASSERT_EQ(blt.GetPixel(dx, dy), s == K ? d : s) << nCase;
+                ASSERT_EQ(blend.GetPixel(dx, dy), s == K ? d : dwBlend) << nCase;
+                ASSERT_EQ(sub.GetPixel(dx, dy), dwSub) << nCase;
+            }
+        }
+    }
+}
+
+TEST(Blitters, TheRunCacheFollowsWritesToTheSource)
+{
+    CDIB32 src = Surface(3, 1, {1, K, 2});
+    CDIB32 dst = Surface(3, 1, {0, 0, 0}, 0);
+    dst.Blt(&src, 0, 0);
+    EXPECT_EQ(Pixels(dst), (std::vector<uint32_t>{1, 0, 2}));
+    src.SetPixel(1, 0, 7);
+    dst.Blt(&src, 0, 0);
+    EXPECT_EQ(Pixels(dst), (std::vector<uint32_t>{1, 7, 2}));
+    src.GetPtr()[0] = K;
+    src.SetColorKey(2);
+    CDIB32 dst2 = Surface(3, 1, {0, 0, 0}, 0);
+    dst2.Blt(&src, 0, 0);
+    EXPECT_EQ(Pixels(dst2), (std::vector<uint32_t>{K, 7, 0}));
+}
