@@ -70,35 +70,24 @@ void CKeyMap::Refresh()
     m_bSuppress = false;
 }
 
-bool CKeyMap::IsKeyDown(int nVKey) const
+template <class F> bool CKeyMap::AnyKey(int nVKey, F fnTest) const
 {
     if (m_bSuppress)
     {
         return false;
     }
     auto it = m_mapVKey.find(nVKey);
-    if (it == m_mapVKey.end())
-    {
-        return false;
-    }
-    return std::any_of(it->second.begin(), it->second.end(),
-                       [](const CPhysicalKey& k) { return k.first->IsDown(k.second); });
+    return it != m_mapVKey.end() && std::any_of(it->second.begin(), it->second.end(), fnTest);
+}
+
+bool CKeyMap::IsKeyDown(int nVKey) const
+{
+    return AnyKey(nVKey, [](const CPhysicalKey& k) { return k.first->IsDown(k.second); });
 }
 
 bool CKeyMap::IsKeyPushed(int nVKey) const
 {
-    if (m_bSuppress)
-    {
-        return false;
-    }
-    auto it = m_mapVKey.find(nVKey);
-    if (it == m_mapVKey.end())
-    {
-        return false;
-    }
     // Any one physical key going down counts, even while another of the same virtual key is
     // held: pressing keypad 8 with the Up arrow held is a new push.
-    return std::any_of(it->second.begin(), it->second.end(), [](const CPhysicalKey& k) {
-        return k.first->IsDown(k.second) && !k.first->WasDown(k.second);
-    });
+    return AnyKey(nVKey, [](const CPhysicalKey& k) { return k.first->IsDown(k.second) && !k.first->WasDown(k.second); });
 }

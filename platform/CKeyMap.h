@@ -53,6 +53,7 @@ class CKeyMap
 
   private:
     using CPhysicalKey = std::pair<CKeyDevice*, int>;
+    template <class F> bool AnyKey(int nVKey, F fnTest) const;
     std::vector<std::unique_ptr<CKeyDevice>> m_aDevice;
     std::map<int, std::vector<CPhysicalKey>> m_mapVKey;
     bool m_bSuppress = false;

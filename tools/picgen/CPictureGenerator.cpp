@@ -79,12 +79,12 @@ void DrawBall(CDIB32& s, int nLeft, int nTop)
             const double diffuse = Clamp01(dx * lx + dy * ly + nz * lz);
             // Reflection of the light about the normal, seen from the front.
             const double rz = 2.0 * (dx * lx + dy * ly + nz * lz) * nz - lz;
-            const double spec = Pow16(Clamp01(rz)) * 0.95;
+            const double dGloss = Pow16(Clamp01(rz)) * 0.95;
             CColor c = Mix(deep, base, 0.2 + 0.8 * diffuse);
             // A faint bounce light along the lower right edge.
             const double bounce = Clamp01((dx + dy) * 0.7) * Clamp01(1.0 - nz * 1.6) * 0.5;
             c = Mix(c, CColor{120, 200, 255}, bounce);
-            c = Mix(c, CColor{255, 255, 255}, spec);
+            c = Mix(c, CColor{255, 255, 255}, dGloss);
             const double dist = std::sqrt(d2) * r;
             if (dist > r - 1.5)
             {
