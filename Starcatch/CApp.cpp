@@ -4,6 +4,7 @@
 #include "CProfile.h"
 #include "CSceneSwitcher.h"
 #include "CWarningBox.h"
+#include "host/CHost.h"
 #include "scenes/CSceneMaker.h"
 #include "text/CFontFace.h"
 
@@ -25,7 +26,7 @@ CApp::CApp() : m_lpMainWindow(CAppWindow::GetMyApp()) {}
 
 CApp::~CApp() = default;
 
-bool CApp::LoadPictures()
+bool CApp::LoadPictures(std::string& strError)
 {
     bool bOk = true;
     struct
@@ -41,7 +42,7 @@ bool CApp::LoadPictures()
     {
         if (picture.lpSurface->Load(picture.lpFile) != 0)
         {
-            std::fprintf(stderr, "starcatch: %s\n", picture.lpSurface->GetLastError().c_str());
+            strError += picture.lpSurface->GetLastError() + "\n";
             bOk = false;
         }
     }
@@ -60,14 +61,20 @@ void CApp::RunMain()
 
     // Without its pictures or its font the game would show an empty field: say what is
     // missing and end with an error instead.
-    bool bReady = LoadPictures();
+    std::string strError;
+    bool bReady = LoadPictures(strError);
     if (!CFontFace::Get())
     {
-        std::fprintf(stderr, "starcatch: %s\n", CFontFace::GetError().c_str());
+        strError += CFontFace::GetError() + "\n";
         bReady = false;
     }
     if (!bReady)
     {
+        std::fprintf(stderr, "starcatch: %s", strError.c_str());
+        if (CHost* lpHost = CHost::GetCurrent())
+        {
+            lpHost->ShowMessage("Starcatch", "Starcatch cannot start:\n" + strError);
+        }
         if (m_lpMainWindow)
         {
             m_lpMainWindow->SetExitCode(1);

@@ -55,7 +55,7 @@ class CApp : public CAppRunner
     int m_nSelectStage = 0;
 
   private:
-    bool LoadPictures();
+    bool LoadPictures(std::string& strError);
 
     static inline CFrameObserver* s_lpObserver = nullptr;
 };

@@ -329,3 +329,28 @@ TEST_F(ActorsTest, FloatTextRisesFadesAndKillsItself)
     t->m_Text.GetFont()->GetSize(w, h);
     EXPECT_EQ(t->m_Text.GetWidth(), w);
 }
+
+#include "CSceneSwitcher.h"
+#include "CWarningBox.h"
+#include "scenes/CSceneMaker.h"
+
+TEST_F(ActorsTest, AStageOutsideTheTablesWarnsBuildsNoStarsAndReturnsToTheTitle)
+{
+    lpApp->m_nStage = 12;
+    lpApp->m_nLife = 3;
+    const int nWarnings = CWarningBox::GetCount();
+    CSceneSwitcher switcher(new CSceneMaker(lpApp.get()));
+    switcher.SwitchTo(CSceneMaker::kPlay);
+    lpApp->m_KeyMap.Refresh();
+    // The play scene's first frame warns and asks for the title; the title draws that frame.
+    switcher.OnDraw(&lpApp->m_Screen);
+    EXPECT_EQ(CWarningBox::GetCount(), nWarnings + 1);
+    EXPECT_EQ(host.m_nMessages, 1);
+    EXPECT_EQ(switcher.GetCurrentId(), CSceneMaker::kTitle);
+    int nStars = 0;
+    for (CActor* a : CActor::GetRegistry())
+    {
+        nStars += dynamic_cast<CStar*>(a) != nullptr;
+    }
+    EXPECT_EQ(nStars, g_anStarCount[lpApp->m_nSelectStage]); // the title's own, none of stage 12
+}
