@@ -354,3 +354,52 @@ TEST_F(ActorsTest, AStageOutsideTheTablesWarnsBuildsNoStarsAndReturnsToTheTitle)
     }
     EXPECT_EQ(nStars, g_anStarCount[lpApp->m_nSelectStage]); // the title's own, none of stage 12
 }
+
+#include "scenes/CEndingScene.h"
+
+TEST_F(ActorsTest, TheEndingsTimelineOfAngleCreditsAndPulse)
+{
+    lpApp->m_nLife = -1;
+    CSceneSwitcher switcher(new CSceneMaker(lpApp.get()));
+    switcher.SwitchTo(CSceneMaker::kEnding);
+    std::vector<int> anAngle, anBright, anLaunch;
+    int nLine = -1;
+    for (int nFrame = 1; nFrame <= 1000; ++nFrame)
+    {
+        lpApp->m_KeyMap.Refresh();
+        switcher.OnDraw(&lpApp->m_Screen);
+        auto* e = static_cast<CEndingScene*>(switcher.GetCurrentScene());
+        anAngle.push_back(e->m_nAngle);
+        anBright.push_back(e->m_nBright);
+        if (e->m_nLine != nLine)
+        {
+            nLine = e->m_nLine;
+            anLaunch.push_back(nFrame);
+        }
+        if (nFrame == 471)
+        {
+            EXPECT_EQ(e->m_Prompt.GetLayerText(), "");
+        }
+        if (nFrame == 472)
+        {
+            EXPECT_EQ(e->m_Prompt.GetLayerText(), "ESC RETURN TITLE");
+            EXPECT_EQ(e->m_Prompt.GetLayerY(), 200);
+        }
+    }
+    // The headline turns by -4 a frame; 0 and 512 both show, so a turn takes 129 frames.
+    EXPECT_EQ(anAngle[0], 508);
+    EXPECT_EQ(anAngle[126], 4);
+    EXPECT_EQ(anAngle[127], 0);
+    EXPECT_EQ(anAngle[128], 512);
+    EXPECT_EQ(anAngle[129], 508);
+    EXPECT_EQ(anLaunch, (std::vector<int>{1, 47, 93, 139, 185, 231}));
+    // The pulse from frame 472: 254 down to 0, 0 twice, up to 255, 255 twice, down again.
+    EXPECT_EQ(anBright[470], 255);
+    EXPECT_EQ(anBright[471], 254);
+    EXPECT_EQ(anBright[471 + 254], 0);
+    EXPECT_EQ(anBright[471 + 255], 0);
+    EXPECT_EQ(anBright[471 + 256], 1);
+    EXPECT_EQ(anBright[471 + 255 + 255], 255);
+    EXPECT_EQ(anBright[471 + 255 + 256], 255);
+    EXPECT_EQ(anBright[471 + 255 + 257], 254);
+}
