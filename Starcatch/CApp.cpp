@@ -148,7 +148,10 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
     CProfile::WriteString(strSection, strKey, std::to_string(nValue), GetIniPath());
 }
 
-int CApp::GetPlayMaxStage() { return ReadIniInt("Info", "PlayMaxStage"); }
+int CApp::GetPlayMaxStage()
+{
+    return ReadIniInt("Info", "PlayMaxStage");
+}
 
 void CApp::UpdatePlayMaxStage(int nStage)
 {

@@ -1,6 +1,6 @@
 // The desktop game: one copy per program file, in an SDL2 window.
-#include "CStarcatch.h"
 #include "CFileLocator.h"
+#include "CStarcatch.h"
 #include "host/CInstanceLock.h"
 #include "host/CSdlHost.h"
 
@@ -21,7 +21,8 @@ int main(int /*argc*/, char** /*argv*/)
     case CInstanceLock::EResult::OtherRunning:
         return 0; // the running copy has been asked to come to the front
     case CInstanceLock::EResult::Unavailable:
-        std::fprintf(stderr, "starcatch: running without the single-copy check: %s\n", strError.c_str());
+        std::fprintf(stderr, "starcatch: running without the single-copy check: %s\n",
+                     strError.c_str());
         break;
     case CInstanceLock::EResult::Acquired:
         break;

@@ -34,7 +34,8 @@ void Load(CDIB32& s, const char* lpName)
 
 CBenchData& CBenchData::Get()
 {
-    static CBenchData* s_lpData = [] {
+    static CBenchData* s_lpData = []
+    {
         auto* d = new CBenchData;
         Fill(d->frame, 640, 480, 1, 0xFF00FF, 0);
         Load(d->ballSheet, "ball.bmp");

@@ -38,7 +38,8 @@ void RunScene(benchmark::State& st, int nScene, int nStage, int nLife,
               const std::function<void(CGameScene*, CApp&)>& fnPrepare)
 {
     const auto strOld = std::filesystem::current_path();
-    const auto strDir = std::filesystem::temp_directory_path() / ("starcatch-bench-" + std::to_string(getpid()));
+    const auto strDir =
+        std::filesystem::temp_directory_path() / ("starcatch-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(strDir);
     std::ofstream(strDir / "Starcatch.ini") << "[Info]\nPlayMaxStage=9\n";
     std::filesystem::current_path(strDir);
@@ -84,23 +85,27 @@ void Frame_TitleDemo15Stars(benchmark::State& st)
 }
 void Frame_TitleBurst(benchmark::State& st)
 {
-    RunScene(st, 0, 9, 10, [](CGameScene* s, CApp&) {
-        auto* t = static_cast<CTitleScene*>(s);
-        t->m_bBurst = true;
-        t->m_nBurst = 128;
-    });
+    RunScene(st, 0, 9, 10,
+             [](CGameScene* s, CApp&)
+             {
+                 auto* t = static_cast<CTitleScene*>(s);
+                 t->m_bBurst = true;
+                 t->m_nBurst = 128;
+             });
 }
 void Frame_BannerSpinOut(benchmark::State& st)
 {
-    RunScene(st, 1, 9, 10, [](CGameScene* s, CApp&) {
-        auto* b = static_cast<CStageStartScene*>(s);
-        b->m_nPhase = 2;
-        b->m_nCount = 10;
-        b->m_nAngle = 64;
-        b->m_nRate = 50000;
-        b->m_nTextY = 210;
-        b->m_nOffsetX = 40;
-    });
+    RunScene(st, 1, 9, 10,
+             [](CGameScene* s, CApp&)
+             {
+                 auto* b = static_cast<CStageStartScene*>(s);
+                 b->m_nPhase = 2;
+                 b->m_nCount = 10;
+                 b->m_nAngle = 64;
+                 b->m_nRate = 50000;
+                 b->m_nTextY = 210;
+                 b->m_nOffsetX = 40;
+             });
 }
 void Frame_PlayStage10(benchmark::State& st)
 {
@@ -108,27 +113,31 @@ void Frame_PlayStage10(benchmark::State& st)
 }
 void Frame_Fade(benchmark::State& st)
 {
-    RunScene(st, 2, 9, 10, [](CGameScene* s, CApp& app) {
-        app.m_nResult = 3;
-        static_cast<CPlayScene*>(s)->m_nFadeLevel = 30;
-    });
+    RunScene(st, 2, 9, 10,
+             [](CGameScene* s, CApp& app)
+             {
+                 app.m_nResult = 3;
+                 static_cast<CPlayScene*>(s)->m_nFadeLevel = 30;
+             });
 }
 void Frame_EndingPulseTwoCredits(benchmark::State& st)
 {
-    RunScene(st, 3, 10, 0, [](CGameScene* s, CApp&) {
-        auto* e = static_cast<CEndingScene*>(s);
-        e->m_nLine = 5;
-        e->m_nCount = 241;
-        int n = 0;
-        for (CActor* a : CActor::GetRegistry())
-        {
-            n += dynamic_cast<CFloatText*>(a) != nullptr && a->m_bAlive;
-        }
-        for (; n < 2; ++n)
-        {
-            new CFloatText("Special Thanks To Sayuri & Nanae");
-        }
-    });
+    RunScene(st, 3, 10, 0,
+             [](CGameScene* s, CApp&)
+             {
+                 auto* e = static_cast<CEndingScene*>(s);
+                 e->m_nLine = 5;
+                 e->m_nCount = 241;
+                 int n = 0;
+                 for (CActor* a : CActor::GetRegistry())
+                 {
+                     n += dynamic_cast<CFloatText*>(a) != nullptr && a->m_bAlive;
+                 }
+                 for (; n < 2; ++n)
+                 {
+                     new CFloatText("Special Thanks To Sayuri & Nanae");
+                 }
+             });
 }
 
 // The library baseline: a play frame built from the fastest peer of every item.
@@ -145,7 +154,8 @@ void Frame_TypicalLibraryBaseline(benchmark::State& st)
     SDL_SetColorKey(scratch.get(), SDL_TRUE, balls.GetColorKey());
     CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888));
     SDL_Renderer* lpRenderer = SDL_CreateSoftwareRenderer(target.get());
-    SDL_Texture* lpTexture = SDL_CreateTexture(lpRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    SDL_Texture* lpTexture = SDL_CreateTexture(lpRenderer, SDL_PIXELFORMAT_RGB888,
+                                               SDL_TEXTUREACCESS_STREAMING, 640, 480);
     for (auto _ : st)
     {
         SDL_FillRect(dst.get(), nullptr, 0);

@@ -10,7 +10,10 @@
 
 namespace
 {
-CBenchData& D() { return CBenchData::Get(); }
+CBenchData& D()
+{
+    return CBenchData::Get();
+}
 
 struct CPos
 {
@@ -81,7 +84,8 @@ void BltCells_Kit(benchmark::State& st)
         int i = 0;
         for (CPos p : kCells)
         {
-            const CRect rc{12 * (i % 4), 12 * (i / 4 % 4), 12 * (i % 4) + 11, 12 * (i / 4 % 4) + 11};
+            const CRect rc{12 * (i % 4), 12 * (i / 4 % 4), 12 * (i % 4) + 11,
+                           12 * (i / 4 % 4) + 11};
             D().frame.Blt(&D().starSheet, p.x, p.y, &rc);
             ++i;
         }
@@ -269,18 +273,22 @@ void Blend_pixman(benchmark::State& st)
             const bool bKey = c == src.GetColorKey();
             const size_t i = static_cast<size_t>(y * w + x);
             // Premultiplied picture at half strength; mask alpha 128 under the picture.
-            adwSrc[i] = bKey ? 0 : (0x80000000u | (((c >> 17) & 0x7F) << 16) | (((c >> 9) & 0x7F) << 8) | ((c >> 1) & 0x7F));
+            adwSrc[i] = bKey ? 0
+                             : (0x80000000u | (((c >> 17) & 0x7F) << 16) |
+                                (((c >> 9) & 0x7F) << 8) | ((c >> 1) & 0x7F));
             adwMask[i] = bKey ? 0 : 0x80000000u;
         }
     }
-    pixman_image_t* lpDst = pixman_image_create_bits(PIXMAN_x8r8g8b8, 640, 480, D().frame.GetPtr(), 640 * 4);
+    pixman_image_t* lpDst =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, 640, 480, D().frame.GetPtr(), 640 * 4);
     pixman_image_t* lpSrc = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, adwSrc.data(), w * 4);
     pixman_image_t* lpMask = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, adwMask.data(), w * 4);
     pixman_color_t black{0, 0, 0, 0xFFFF};
     pixman_image_t* lpBlack = pixman_image_create_solid_fill(&black);
     for (auto _ : st)
     {
-        pixman_image_composite32(PIXMAN_OP_OVER, lpBlack, lpMask, lpDst, 0, 0, 0, 0, 120, 300, w, h);
+        pixman_image_composite32(PIXMAN_OP_OVER, lpBlack, lpMask, lpDst, 0, 0, 0, 0, 120, 300, w,
+                                 h);
         pixman_image_composite32(PIXMAN_OP_ADD, lpSrc, nullptr, lpDst, 0, 0, 0, 0, 120, 300, w, h);
         benchmark::ClobberMemory();
     }
@@ -330,8 +338,8 @@ void Present_Kit_UpdateTexture(benchmark::State& st)
 {
     CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888));
     SDL_Renderer* lpRenderer = SDL_CreateSoftwareRenderer(target.get());
-    SDL_Texture* lpTexture =
-        SDL_CreateTexture(lpRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    SDL_Texture* lpTexture = SDL_CreateTexture(lpRenderer, SDL_PIXELFORMAT_RGB888,
+                                               SDL_TEXTUREACCESS_STREAMING, 640, 480);
     for (auto _ : st)
     {
         // The kit's pixels are already XRGB8888: no conversion, one upload, one copy.

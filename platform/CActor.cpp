@@ -28,9 +28,15 @@ template <class F> void ForEachLive(F fn)
 }
 } // namespace
 
-CActor::CActor() { Registry().insert(this); }
+CActor::CActor()
+{
+    Registry().insert(this);
+}
 
-CActor::~CActor() { Registry().erase(this); }
+CActor::~CActor()
+{
+    Registry().erase(this);
+}
 
 void CActor::IdleAll()
 {
@@ -70,9 +76,15 @@ void CActor::CollectDead()
     }
 }
 
-const std::set<CActor*>& CActor::GetRegistry() { return Registry(); }
+const std::set<CActor*>& CActor::GetRegistry()
+{
+    return Registry();
+}
 
-void* CActor::operator new(size_t nSize) { return CActorArena::Allocate(nSize); }
+void* CActor::operator new(size_t nSize)
+{
+    return CActorArena::Allocate(nSize);
+}
 
 void CActor::operator delete(void* lpBlock, size_t nSize)
 {

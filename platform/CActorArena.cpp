@@ -1,7 +1,7 @@
 #include "CActorArena.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <new>
 #include <sys/mman.h>
 
@@ -31,8 +31,8 @@ bool CActorArena::Reserve()
     {
         return true;
     }
-    void* p = mmap(nullptr, kReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void* p = mmap(nullptr, kReserve, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
     {
         return false;
@@ -90,4 +90,7 @@ void CActorArena::Reset()
     s_nUsed = 0;
 }
 
-size_t CActorArena::GetUsed() { return s_nUsed; }
+size_t CActorArena::GetUsed()
+{
+    return s_nUsed;
+}

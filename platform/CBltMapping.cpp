@@ -47,7 +47,8 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
         {
             return false;
         }
-        m_rcDst = CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
+        m_rcDst = CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
+                        static_cast<int>(b)};
         m_nSrcX0 = static_cast<int>(l + nDx);
         m_nSrcY0 = static_cast<int>(t + nDy);
         return true;
@@ -56,7 +57,8 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
     // Scaled: map each destination column and row back to the source, dropping those that
     // fall outside the source surface (a source rectangle may reach beyond it).
     auto Map = [&](int64_t nFrom, int64_t nTo, int64_t nOrigin, int64_t nSrcStart, int64_t nSrcLen,
-                   int64_t nDstLen, int64_t nSrcLimit, CMap& anOut, int64_t& nFirst, int64_t& nLast) {
+                   int64_t nDstLen, int64_t nSrcLimit, CMap& anOut, int64_t& nFirst, int64_t& nLast)
+    {
         anOut.Clear(static_cast<size_t>(nTo - nFrom));
         nFirst = nTo;
         nLast = nFrom;

@@ -57,7 +57,8 @@ class CBltMapping
     int GetSrcX() const { return m_nSrcX0; }
     int GetSrcY(int dy) const
     {
-        return m_bScaled ? m_anSrcY[static_cast<size_t>(dy - m_rcDst.top)] : m_nSrcY0 + (dy - m_rcDst.top);
+        return m_bScaled ? m_anSrcY[static_cast<size_t>(dy - m_rcDst.top)]
+                         : m_nSrcY0 + (dy - m_rcDst.top);
     }
 
   private:

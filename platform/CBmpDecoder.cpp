@@ -6,7 +6,10 @@
 namespace
 {
 
-uint32_t Read16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
+uint32_t Read16(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t Read32(const uint8_t* p)
 {
@@ -14,7 +17,10 @@ uint32_t Read32(const uint8_t* p)
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-int32_t ReadS32(const uint8_t* p) { return static_cast<int32_t>(Read32(p)); }
+int32_t ReadS32(const uint8_t* p)
+{
+    return static_cast<int32_t>(Read32(p));
+}
 
 // One colour channel described by a bit mask, widened to 8 bits.
 struct CChannel
@@ -362,7 +368,8 @@ bool CDecoder::DecodeRaw(std::vector<uint32_t>& anPixel)
             {
                 size_t nBit = x * m_nBitCount;
                 uint32_t nByte = lpRow[nBit / 8];
-                uint32_t nIndex = (nByte >> (8 - m_nBitCount - nBit % 8)) & ((1u << m_nBitCount) - 1);
+                uint32_t nIndex =
+                    (nByte >> (8 - m_nBitCount - nBit % 8)) & ((1u << m_nBitCount) - 1);
                 if (!PaletteColor(nIndex, dwColor))
                 {
                     return Fail("the BMP picture uses a colour beyond its palette");
@@ -378,7 +385,8 @@ bool CDecoder::DecodeRaw(std::vector<uint32_t>& anPixel)
             case 24:
             {
                 const uint8_t* p = lpRow + x * 3;
-                dwColor = (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+                dwColor =
+                    (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
                 break;
             }
             default:
@@ -401,7 +409,8 @@ bool CDecoder::DecodeRle(std::vector<uint32_t>& anPixel)
     const uint8_t* lpEnd = m_lpData + m_nSize;
     int64_t x = 0;
     int64_t nRow = 0; // from the bottom
-    auto Put = [&](uint32_t nIndex) -> bool {
+    auto Put = [&](uint32_t nIndex) -> bool
+    {
         if (x >= m_nWidth || nRow >= m_nHeight)
         {
             return Fail("the BMP picture's RLE data runs past the edge of the picture");
@@ -487,8 +496,8 @@ bool CDecoder::Run(int& nWidth, int& nHeight, std::vector<uint32_t>& anPixel)
         return false;
     }
     std::vector<uint32_t> anOut(static_cast<size_t>(m_nWidth * m_nHeight), 0);
-    bool bOk = (m_nCompression == kRle8 || m_nCompression == kRle4) ? DecodeRle(anOut)
-                                                                     : DecodeRaw(anOut);
+    bool bOk =
+        (m_nCompression == kRle8 || m_nCompression == kRle4) ? DecodeRle(anOut) : DecodeRaw(anOut);
     if (!bOk)
     {
         return false;

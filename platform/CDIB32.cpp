@@ -17,7 +17,10 @@ namespace
 {
 constexpr size_t kMaxBmpFile = size_t{256} << 20;
 
-uint32_t Ch(uint32_t dw, int nShift) { return (dw >> nShift) & 0xFFu; }
+uint32_t Ch(uint32_t dw, int nShift)
+{
+    return (dw >> nShift) & 0xFFu;
+}
 } // namespace
 
 CDIB32::CDIB32(const CDIB32& other)
@@ -54,7 +57,8 @@ const CDIB32::CRuns& CDIB32::GetRuns() const
     for (int y = 0; y < m_nHeight; ++y)
     {
         lpRuns->anRowStart.push_back(static_cast<uint32_t>(lpRuns->anRun.size()));
-        const uint32_t* p = m_adwPixel.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
+        const uint32_t* p =
+            m_adwPixel.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
         for (int x = 0; x < m_nWidth;)
         {
             if (p[x] == m_dwColorKey)
@@ -68,7 +72,8 @@ const CDIB32::CRuns& CDIB32::GetRuns() const
             {
                 ++x;
             }
-            lpRuns->anRun.push_back((static_cast<uint32_t>(nStart) << 16) | static_cast<uint32_t>(x - nStart));
+            lpRuns->anRun.push_back((static_cast<uint32_t>(nStart) << 16) |
+                                    static_cast<uint32_t>(x - nStart));
         }
     }
     lpRuns->anRowStart.push_back(static_cast<uint32_t>(lpRuns->anRun.size()));
@@ -135,7 +140,8 @@ void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
     if (rc.left == 0 && rc.right == m_nWidth && !rc.IsEmpty())
     {
         // Whole rows are one block: black (every frame's clear) is a plain memset.
-        uint32_t* p = m_adwPixel.data() + static_cast<size_t>(rc.top) * static_cast<size_t>(m_nWidth);
+        uint32_t* p =
+            m_adwPixel.data() + static_cast<size_t>(rc.top) * static_cast<size_t>(m_nWidth);
         const size_t n = static_cast<size_t>(rc.Height()) * static_cast<size_t>(m_nWidth);
         if (dwColor == 0)
         {
@@ -180,9 +186,12 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
     for (int dy = rc.top; dy < rc.bottom; ++dy)
     {
         const int sy = map.GetSrcY(dy);
-        const uint32_t* lpSrcRow = lpSrcPixels + static_cast<size_t>(sy) * static_cast<size_t>(lpSrc->GetWidth());
-        uint32_t* lpDstRow = lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth) + rc.left - nSrcX0;
-        for (uint32_t i = runs.anRowStart[static_cast<size_t>(sy)]; i < runs.anRowStart[static_cast<size_t>(sy) + 1]; ++i)
+        const uint32_t* lpSrcRow =
+            lpSrcPixels + static_cast<size_t>(sy) * static_cast<size_t>(lpSrc->GetWidth());
+        uint32_t* lpDstRow =
+            lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth) + rc.left - nSrcX0;
+        for (uint32_t i = runs.anRowStart[static_cast<size_t>(sy)];
+             i < runs.anRowStart[static_cast<size_t>(sy) + 1]; ++i)
         {
             int a = static_cast<int>(runs.anRun[i] >> 16);
             int b = a + static_cast<int>(runs.anRun[i] & 0xFFFFu);
@@ -190,7 +199,8 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
             b = b < nSrcX1 ? b : nSrcX1;
             if (a < b)
             {
-                std::memcpy(lpDstRow + a, lpSrcRow + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+                std::memcpy(lpDstRow + a, lpSrcRow + a,
+                            static_cast<size_t>(b - a) * sizeof(uint32_t));
             }
         }
     }
@@ -211,7 +221,8 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     }
     const uint32_t adr[3] = {Ch(dwDstRate, 16), Ch(dwDstRate, 8), Ch(dwDstRate, 0)};
     const uint32_t asr[3] = {Ch(dwSrcRate, 16), Ch(dwSrcRate, 8), Ch(dwSrcRate, 0)};
-    auto Blend = [&](uint32_t& d, uint32_t s) {
+    auto Blend = [&](uint32_t& d, uint32_t s)
+    {
         uint32_t dwOut = 0;
         for (int i = 0; i < 3; ++i)
         {
@@ -231,25 +242,31 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     uint32_t* lpDst = GetPtr();
     for (int dy = rc.top; dy < rc.bottom; ++dy)
     {
-        const uint32_t* ps = lpSrc->GetPtr() + static_cast<size_t>(map.GetSrcY(dy)) * static_cast<size_t>(lpSrc->GetWidth()) +
-                             map.GetSrcX();
+        const uint32_t* ps =
+            lpSrc->GetPtr() +
+            static_cast<size_t>(map.GetSrcY(dy)) * static_cast<size_t>(lpSrc->GetWidth()) +
+            map.GetSrcX();
         uint32_t* pd = lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth) + rc.left;
         int n = rc.Width(), i = 0;
 #if defined(__SSE2__)
         // Four pixels at a time: 16-bit products shifted by 8 are the truncated quotients,
         // and packing with unsigned saturation is the cap at 255.
         const __m128i zero = _mm_setzero_si128();
-        const __m128i dr = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(dwDstRate & 0xFFFFFFu)), zero);
-        const __m128i sr = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(dwSrcRate & 0xFFFFFFu)), zero);
+        const __m128i dr =
+            _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(dwDstRate & 0xFFFFFFu)), zero);
+        const __m128i sr =
+            _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(dwSrcRate & 0xFFFFFFu)), zero);
         const __m128i key = _mm_set1_epi32(static_cast<int>(dwKey));
         for (; i + 4 <= n; i += 4)
         {
             const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps + i));
             const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd + i));
-            const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d4, zero), dr), 8),
-                                             _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s4, zero), sr), 8));
-            const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d4, zero), dr), 8),
-                                             _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s4, zero), sr), 8));
+            const __m128i lo =
+                _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d4, zero), dr), 8),
+                              _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s4, zero), sr), 8));
+            const __m128i hi =
+                _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d4, zero), dr), 8),
+                              _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s4, zero), sr), 8));
             const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0xFFFFFF));
             const __m128i keep = _mm_cmpeq_epi32(s4, key);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + i),
@@ -303,7 +320,8 @@ namespace
 // T[i] = 65536 cos(i pi / 256), truncated toward zero.
 const std::array<int32_t, 512>& CosTable()
 {
-    static const std::array<int32_t, 512> s_anTable = [] {
+    static const std::array<int32_t, 512> s_anTable = []
+    {
         std::array<int32_t, 512> an{};
         for (size_t i = 0; i < an.size(); ++i)
         {
@@ -315,13 +333,22 @@ const std::array<int32_t, 512>& CosTable()
 }
 
 // Rounds v / 65536 to the nearest integer, halves away from zero.
-int64_t RoundFixed(int64_t v) { return v >= 0 ? (v + 32768) >> 16 : -((-v + 32768) >> 16); }
+int64_t RoundFixed(int64_t v)
+{
+    return v >= 0 ? (v + 32768) >> 16 : -((-v + 32768) >> 16);
+}
 
 // 32-bit two's-complement product sum, wrapping like the original integer arithmetic.
-int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap32(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 
 // Floor of a / b for b > 0.
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 } // namespace
 
 int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int y, int nAngle,
@@ -362,7 +389,8 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
     const uint32_t nNegA = 0u - static_cast<uint32_t>(nAngle);
     const int64_t u = CosTable()[nNegA & 511u];
     const int64_t v = CosTable()[(nNegA - 128u) & 511u];
-    auto Turn = [&](int64_t cx, int64_t cy, int64_t& ox, int64_t& oy) {
+    auto Turn = [&](int64_t cx, int64_t cy, int64_t& ox, int64_t& oy)
+    {
         ox = px + (Wrap32(u * (cx - px) - v * (cy - py)) >> 16);
         oy = py + (Wrap32(u * (cy - py) + v * (cx - px)) >> 16);
     };
@@ -394,7 +422,8 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
     {
         return 0;
     }
-    // With q the doubled centre relative to P0: s = (qx e2y - qy e2x) / det, t = (e1x qy - e1y qx) / det.
+    // With q the doubled centre relative to P0: s = (qx e2y - qy e2x) / det, t = (e1x qy - e1y qx)
+    // / det.
     int64_t sgn = det > 0 ? 1 : -1;
     const int64_t det2 = 2 * det * sgn;
     const uint32_t dwKey = lpSrc->GetColorKey();
@@ -450,7 +479,8 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
     }
     // The table is made on the first burst of the run; it is the only seeding of the game's
     // generator, so later draws continue the seeded sequence.
-    static const std::array<uint8_t, 256> s_anR = [] {
+    static const std::array<uint8_t, 256> s_anR = []
+    {
         std::array<uint8_t, 256> an{};
         CRandom::Seed(0);
         for (auto& n : an)

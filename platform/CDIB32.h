@@ -81,8 +81,9 @@ class CDIB32
     struct CRuns
     {
         uint32_t dwKey = 0;
-        std::vector<uint32_t> anRowStart; // index into anRun of each row's first run; one more at the end
-        std::vector<uint32_t> anRun;      // start << 16 | length
+        std::vector<uint32_t>
+            anRowStart; // index into anRun of each row's first run; one more at the end
+        std::vector<uint32_t> anRun; // start << 16 | length
     };
     const CRuns& GetRuns() const;
 

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
-CDIBDraw::CDIBDraw() { m_Secondary.CreateSurface(kWidth, kHeight); }
+CDIBDraw::CDIBDraw()
+{
+    m_Secondary.CreateSurface(kWidth, kHeight);
+}
 
 CDIBDraw::~CDIBDraw()
 {
@@ -52,4 +55,7 @@ void CDIBDraw::AddLayer(CScreenLayer* lpLayer)
     }
 }
 
-void CDIBDraw::RemoveLayer(CScreenLayer* lpLayer) { std::erase(m_aLayer, lpLayer); }
+void CDIBDraw::RemoveLayer(CScreenLayer* lpLayer)
+{
+    std::erase(m_aLayer, lpLayer);
+}

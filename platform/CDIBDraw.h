@@ -26,7 +26,10 @@ class CDIBDraw
     CDIB32* GetSecondary() { return &m_Secondary; }
     const CDIB32* GetSecondary() const { return &m_Secondary; }
 
-    void Clear(uint32_t dwColor = 0, const CRect* lpRect = nullptr) { m_Secondary.Clear(dwColor, lpRect); }
+    void Clear(uint32_t dwColor = 0, const CRect* lpRect = nullptr)
+    {
+        m_Secondary.Clear(dwColor, lpRect);
+    }
     int Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect = nullptr,
             const CSize* lpDstSize = nullptr, const CRect* lpClip = nullptr)
     {

@@ -23,7 +23,10 @@ void CFileLocator::AddSearchDir(const std::string& strDir)
     }
 }
 
-void CFileLocator::ClearSearchDirs() { SearchDirs().clear(); }
+void CFileLocator::ClearSearchDirs()
+{
+    SearchDirs().clear();
+}
 
 std::vector<std::string> CFileLocator::Candidates(const std::string& strPath)
 {

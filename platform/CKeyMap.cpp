@@ -19,8 +19,8 @@ CKeyMap::CKeyMap(CHost* lpHost)
     CKeyDevice* lpKeyboard = m_aDevice[0].get();
     // The default mapping: Esc, the arrows with the keypad's 8 2 4 6, Space, Enter.
     const std::pair<int, int> aDefault[] = {
-        {0, 0x01}, {1, 0xC8}, {1, 0x48}, {2, 0xD0}, {2, 0x50}, {3, 0xCB}, {3, 0x4B},
-        {4, 0xCD}, {4, 0x4D}, {5, 0x39}, {6, 0x1C}, {6, 0x9C},
+        {0, 0x01}, {1, 0xC8}, {1, 0x48}, {2, 0xD0}, {2, 0x50}, {3, 0xCB},
+        {3, 0x4B}, {4, 0xCD}, {4, 0x4D}, {5, 0x39}, {6, 0x1C}, {6, 0x9C},
     };
     for (const auto& [nVKey, nKey] : aDefault)
     {
@@ -89,5 +89,6 @@ bool CKeyMap::IsKeyPushed(int nVKey) const
 {
     // Any one physical key going down counts, even while another of the same virtual key is
     // held: pressing keypad 8 with the Up arrow held is a new push.
-    return AnyKey(nVKey, [](const CPhysicalKey& k) { return k.first->IsDown(k.second) && !k.first->WasDown(k.second); });
+    return AnyKey(nVKey, [](const CPhysicalKey& k)
+                  { return k.first->IsDown(k.second) && !k.first->WasDown(k.second); });
 }

@@ -20,7 +20,10 @@ struct CLine
     size_t nNext;  // offset of the next line
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string Trim(const std::string& s, size_t b, size_t e)
 {
@@ -136,8 +139,8 @@ struct CLocation
     std::string strValue;
 };
 
-CLocation Locate(const std::string& s, const std::vector<CLine>& aLine, const std::string& strSection,
-                 const std::string& strKey)
+CLocation Locate(const std::string& s, const std::vector<CLine>& aLine,
+                 const std::string& strSection, const std::string& strKey)
 {
     CLocation loc;
     bool bInSection = false;
@@ -253,7 +256,8 @@ std::string CProfile::SetValue(const std::string& strContent, const std::string&
         const CLine& line = aLine[static_cast<size_t>(loc.nKeyLine)];
         std::string strK, strV;
         ParseKey(strContent, line, strK, strV);
-        return strContent.substr(0, line.nBegin) + strK + "=" + strValue + strContent.substr(line.nEnd);
+        return strContent.substr(0, line.nBegin) + strK + "=" + strValue +
+               strContent.substr(line.nEnd);
     }
     if (loc.nSectionLine >= 0)
     {
@@ -264,7 +268,8 @@ std::string CProfile::SetValue(const std::string& strContent, const std::string&
             // The section's last line has no line end (end of file).
             return strContent.substr(0, line.nEnd) + strEol + strInsert + strEol;
         }
-        return strContent.substr(0, line.nNext) + strInsert + strEol + strContent.substr(line.nNext);
+        return strContent.substr(0, line.nNext) + strInsert + strEol +
+               strContent.substr(line.nNext);
     }
     std::string strOut = strContent;
     if (!strOut.empty() && strOut.back() != '\n' && strOut.back() != '\r' &&

@@ -9,6 +9,12 @@ int CRandom::Rand()
     return static_cast<int>((s_nState >> 16) & 32767u);
 }
 
-void CRandom::Seed(uint32_t nSeed) { s_nState = nSeed; }
+void CRandom::Seed(uint32_t nSeed)
+{
+    s_nState = nSeed;
+}
 
-uint32_t CRandom::GetState() { return s_nState; }
+uint32_t CRandom::GetState()
+{
+    return s_nState;
+}

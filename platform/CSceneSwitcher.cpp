@@ -1,6 +1,9 @@
 #include "CSceneSwitcher.h"
 
-int* CGameScene::GetSharedParams() { return m_lpSwitcher ? m_lpSwitcher->GetSharedParams() : nullptr; }
+int* CGameScene::GetSharedParams()
+{
+    return m_lpSwitcher ? m_lpSwitcher->GetSharedParams() : nullptr;
+}
 
 void CGameScene::Quit()
 {
@@ -22,7 +25,10 @@ void CSceneSwitcher::SwitchTo(int nId)
     m_nRequestId = nId;
 }
 
-void CSceneSwitcher::RequestQuit() { m_eRequest = ERequest::Quit; }
+void CSceneSwitcher::RequestQuit()
+{
+    m_eRequest = ERequest::Quit;
+}
 
 bool CSceneSwitcher::OnDraw(CDIBDraw* lpDraw)
 {

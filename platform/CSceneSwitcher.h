@@ -13,7 +13,8 @@ class CSceneSwitcher
   public:
     // Takes ownership of the factory; lpDelete destroys it (the factory interface has no
     // virtual destructor).
-    template <class TFactory> explicit CSceneSwitcher(TFactory* lpFactory)
+    template <class TFactory>
+    explicit CSceneSwitcher(TFactory* lpFactory)
         : m_lpFactory(lpFactory), m_fnDeleteFactory([lpFactory] { delete lpFactory; })
     {
     }

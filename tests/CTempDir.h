@@ -13,7 +13,8 @@ class CTempDir
   public:
     CTempDir()
     {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "starcatch-test-XXXXXX").string();
+        std::string strTemplate =
+            (std::filesystem::temp_directory_path() / "starcatch-test-XXXXXX").string();
         m_strPath = mkdtemp(strTemplate.data()) ? strTemplate : std::string{};
     }
     ~CTempDir()

@@ -3,7 +3,8 @@
 #include "CApp.h"
 #include "CRandom.h"
 
-CBall::CBall(CActor* lpTarget) : m_nVX(0), m_nVY(0), m_lpDraw(&g_lpApp->m_Screen), m_lpTarget(lpTarget)
+CBall::CBall(CActor* lpTarget)
+    : m_nVX(0), m_nVY(0), m_lpDraw(&g_lpApp->m_Screen), m_lpTarget(lpTarget)
 {
     m_nLayer = kLayerField;
     SetPos(500, 100);

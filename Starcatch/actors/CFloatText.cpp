@@ -3,7 +3,8 @@
 #include "CApp.h"
 
 CFloatText::CFloatText(std::string strText)
-    : m_lpDraw(&g_lpApp->m_Screen), m_nTextY(480), m_bFade(false), m_lpSecondary(nullptr), m_nBright(255)
+    : m_lpDraw(&g_lpApp->m_Screen), m_nTextY(480), m_bFade(false), m_lpSecondary(nullptr),
+      m_nBright(255)
 {
     CFont* lpFont = m_Text.GetFont();
     lpFont->SetText("%s", strText.c_str());

@@ -2,7 +2,8 @@
 
 #include "CApp.h"
 
-CPlayer::CPlayer() : m_nSpeedX(8), m_nSpeedY(8), m_lpDraw(&g_lpApp->m_Screen), m_lpKey(&g_lpApp->m_KeyMap)
+CPlayer::CPlayer()
+    : m_nSpeedX(8), m_nSpeedY(8), m_lpDraw(&g_lpApp->m_Screen), m_lpKey(&g_lpApp->m_KeyMap)
 {
     m_nLayer = kLayerField;
     SetPos(50, 50);

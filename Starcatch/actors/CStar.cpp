@@ -24,7 +24,8 @@ void CStar::Step()
     // The angle is never reduced. After about 138 days it wraps as a 32-bit value would;
     // unsigned arithmetic keeps that wrap defined.
     uint32_t nAngle = static_cast<uint32_t>(m_nAngle);
-    nAngle = m_nDir == 1 ? nAngle + static_cast<uint32_t>(m_nSpeed) : nAngle - static_cast<uint32_t>(m_nSpeed);
+    nAngle = m_nDir == 1 ? nAngle + static_cast<uint32_t>(m_nSpeed)
+                         : nAngle - static_cast<uint32_t>(m_nSpeed);
     m_nAngle = static_cast<int>(nAngle);
     const double a = m_nAngle * kDegree;
     // The parent's coordinate is added before the truncation toward zero.

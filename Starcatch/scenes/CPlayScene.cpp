@@ -101,7 +101,8 @@ void CPlayScene::OnDraw(CDIBDraw* lpDraw)
     {
         // The field is neither cleared nor redrawn: the message stands over its last picture.
         CFont* lpFont = m_Message.GetFont();
-        lpFont->SetText(r == 1 ? "STAGE FAILED SPACEKEY TO RETRY" : "STAGE CLEAR SPACEKEY TO NEXT STAGE");
+        lpFont->SetText(r == 1 ? "STAGE FAILED SPACEKEY TO RETRY"
+                               : "STAGE CLEAR SPACEKEY TO NEXT STAGE");
         lpFont->SetSize(20);
         lpFont->SetWeight(700);
         int w, h;

@@ -19,4 +19,7 @@ class CSceneMaker final : public CSceneFactory
 };
 
 // The application a scene was made for.
-inline CApp* AppOf(const CGameScene* lpScene) { return static_cast<CApp*>(lpScene->m_lpApp); }
+inline CApp* AppOf(const CGameScene* lpScene)
+{
+    return static_cast<CApp*>(lpScene->m_lpApp);
+}

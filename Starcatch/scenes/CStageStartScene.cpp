@@ -67,6 +67,6 @@ void CStageStartScene::OnDraw(CDIBDraw* lpDraw)
     }
     m_nOffsetX += 4;
     m_nTextY += 5;
-    m_lpSecondary->RotoZoomBlt(&m_Text, nullptr, (640 - w) / 2 + m_nOffsetX, m_nTextY, m_nAngle, m_nRate, 4,
-                               nullptr);
+    m_lpSecondary->RotoZoomBlt(&m_Text, nullptr, (640 - w) / 2 + m_nOffsetX, m_nTextY, m_nAngle,
+                               m_nRate, 4, nullptr);
 }

@@ -7,7 +7,10 @@ CHeadlessHost::CHeadlessHost(const CKeyScript& script, uint64_t nMaxFrames)
 {
 }
 
-bool CHeadlessHost::OpenWindow(const WindowOptions& /*options*/) { return true; }
+bool CHeadlessHost::OpenWindow(const WindowOptions& /*options*/)
+{
+    return true;
+}
 
 bool CHeadlessHost::PumpEvents()
 {
@@ -40,7 +43,7 @@ bool CHeadlessHost::PumpEvents()
 void CHeadlessHost::Present(const CDIB32& frame)
 {
     m_adwFrame.assign(frame.GetPtr(), frame.GetPtr() + static_cast<size_t>(frame.GetWidth()) *
-                                                             static_cast<size_t>(frame.GetHeight()));
+                                                           static_cast<size_t>(frame.GetHeight()));
     m_nPresentedFrame = m_nFrame;
 }
 

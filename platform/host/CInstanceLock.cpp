@@ -93,7 +93,8 @@ bool CInstanceLock::GetPrivateDir(std::string& strDir, std::string& strError)
     return IsPrivateDir(strDir, strError);
 }
 
-CInstanceLock::EResult CInstanceLock::Acquire(const std::string& strProgramPath, std::string& strError)
+CInstanceLock::EResult CInstanceLock::Acquire(const std::string& strProgramPath,
+                                              std::string& strError)
 {
     std::string strDir;
     if (!GetPrivateDir(strDir, strError))

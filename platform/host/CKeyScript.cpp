@@ -10,9 +10,9 @@ int CKeyScript::ScanCodeOf(const std::string& strName)
         const char* lpName;
         int nCode;
     } s_aKey[] = {
-        {"Esc", 0x01},   {"Up", 0xC8},  {"Down", 0xD0}, {"Left", 0xCB}, {"Right", 0xCD},
-        {"Space", 0x39}, {"Enter", 0x1C}, {"F2", 0x3C}, {"F3", 0x3D},   {"KP2", 0x50},
-        {"KP4", 0x4B},   {"KP6", 0x4D}, {"KP8", 0x48},  {"KPEnter", 0x9C},
+        {"Esc", 0x01},   {"Up", 0xC8},    {"Down", 0xD0}, {"Left", 0xCB},    {"Right", 0xCD},
+        {"Space", 0x39}, {"Enter", 0x1C}, {"F2", 0x3C},   {"F3", 0x3D},      {"KP2", 0x50},
+        {"KP4", 0x4B},   {"KP6", 0x4D},   {"KP8", 0x48},  {"KPEnter", 0x9C},
     };
     for (const auto& key : s_aKey)
     {
@@ -30,7 +30,8 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
     std::istringstream in(strText);
     std::string strLine;
     int nLine = 0;
-    auto Fail = [&](const std::string& strWhy) {
+    auto Fail = [&](const std::string& strWhy)
+    {
         strError = "line " + std::to_string(nLine) + ": " + strWhy;
         m_aEvent.clear();
         return false;
@@ -78,8 +79,9 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
             ev.nScanCode = ScanCodeOf(astrWord[1]);
             if (ev.nScanCode == 0)
             {
-                return Fail("unknown key \"" + astrWord[1] +
-                            "\" (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 KPEnter)");
+                return Fail(
+                    "unknown key \"" + astrWord[1] +
+                    "\" (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 KPEnter)");
             }
             if (astrWord[2] == "down")
             {

@@ -25,7 +25,8 @@ void Chunk(std::vector<uint8_t>& out, const char* lpType, const std::vector<uint
 }
 } // namespace
 
-bool CPngWriter::Write(const std::string& strPath, const uint32_t* lpPixels, int nWidth, int nHeight)
+bool CPngWriter::Write(const std::string& strPath, const uint32_t* lpPixels, int nWidth,
+                       int nHeight)
 {
     if (nWidth <= 0 || nHeight <= 0)
     {
@@ -61,7 +62,8 @@ bool CPngWriter::Write(const std::string& strPath, const uint32_t* lpPixels, int
         z.push_back(static_cast<uint8_t>(nLen >> 8));
         z.push_back(static_cast<uint8_t>(~nLen));
         z.push_back(static_cast<uint8_t>(~nLen >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<long>(nPos), raw.begin() + static_cast<long>(nPos + nLen));
+        z.insert(z.end(), raw.begin() + static_cast<long>(nPos),
+                 raw.begin() + static_cast<long>(nPos + nLen));
         nPos += nLen;
         if (bLast)
         {

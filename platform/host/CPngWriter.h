@@ -7,5 +7,6 @@
 class CPngWriter
 {
   public:
-    static bool Write(const std::string& strPath, const uint32_t* lpPixels, int nWidth, int nHeight);
+    static bool Write(const std::string& strPath, const uint32_t* lpPixels, int nWidth,
+                      int nHeight);
 };

@@ -26,7 +26,8 @@ void CFont::SetText(const char* lpFormat, ...)
     for (;;)
     {
         size_t nEnd = strAll.find('\n', nStart);
-        std::string strLine = strAll.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart);
+        std::string strLine =
+            strAll.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart);
         strLine.resize(CUtf8::CutPoint(strLine, kMaxLine));
         m_strText += strLine;
         if (nEnd == std::string::npos)
@@ -124,7 +125,8 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
                     const int px = nPen + g.nLeft + gx + s;
                     if (px >= 0 && px < nW)
                     {
-                        lpPixels[static_cast<size_t>(py) * static_cast<size_t>(nW) + static_cast<size_t>(px)] = dwPixel;
+                        lpPixels[static_cast<size_t>(py) * static_cast<size_t>(nW) +
+                                 static_cast<size_t>(px)] = dwPixel;
                     }
                 }
             }

@@ -19,7 +19,8 @@ const char* const kFaceName = "ＭＳ ゴシック";
 
 // Every character the game draws must be in the face.
 const char* const kRequiredText =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
     "←→ファイルの行ステージ番号が異常だよ";
 
 struct CPatternDeleter
@@ -50,11 +51,15 @@ CFontFace::~CFontFace()
     FcFini();
 }
 
-const std::string& CFontFace::GetError() { return s_strError; }
+const std::string& CFontFace::GetError()
+{
+    return s_strError;
+}
 
 CFontFace* CFontFace::Get()
 {
-    static std::unique_ptr<CFontFace> s_lpFace = [] {
+    static std::unique_ptr<CFontFace> s_lpFace = []
+    {
         std::unique_ptr<CFontFace> lp(new CFontFace);
         if (!lp->Open(s_strError))
         {
@@ -144,23 +149,26 @@ const CFontFace::CGlyph& CFontFace::GetGlyph(uint32_t nCodePoint, int nCellHeigh
         return it->second;
     }
     CGlyph& glyph = m_mapGlyph[key];
-    const float fScale = stbtt_ScaleForPixelHeight(&m_lpImpl->info, static_cast<float>(nCellHeight));
+    const float fScale =
+        stbtt_ScaleForPixelHeight(&m_lpImpl->info, static_cast<float>(nCellHeight));
     int nAdvance = 0, nBearing = 0;
     stbtt_GetCodepointHMetrics(&m_lpImpl->info, static_cast<int>(nCodePoint), &nAdvance, &nBearing);
     glyph.nAdvance = static_cast<int>(std::lround(static_cast<float>(nAdvance) * fScale));
-    const int nBaseline = static_cast<int>(std::lround(static_cast<float>(m_lpImpl->nAscent) * fScale));
+    const int nBaseline =
+        static_cast<int>(std::lround(static_cast<float>(m_lpImpl->nAscent) * fScale));
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&m_lpImpl->info, static_cast<int>(nCodePoint), fScale, fScale, &x0, &y0,
-                                &x1, &y1);
+    stbtt_GetCodepointBitmapBox(&m_lpImpl->info, static_cast<int>(nCodePoint), fScale, fScale, &x0,
+                                &y0, &x1, &y1);
     glyph.nLeft = x0;
     glyph.nTop = nBaseline + y0;
     glyph.nWidth = x1 - x0;
     glyph.nHeight = y1 - y0;
     if (glyph.nWidth > 0 && glyph.nHeight > 0)
     {
-        std::vector<uint8_t> anGrey(static_cast<size_t>(glyph.nWidth) * static_cast<size_t>(glyph.nHeight));
-        stbtt_MakeCodepointBitmap(&m_lpImpl->info, anGrey.data(), glyph.nWidth, glyph.nHeight, glyph.nWidth,
-                                  fScale, fScale, static_cast<int>(nCodePoint));
+        std::vector<uint8_t> anGrey(static_cast<size_t>(glyph.nWidth) *
+                                    static_cast<size_t>(glyph.nHeight));
+        stbtt_MakeCodepointBitmap(&m_lpImpl->info, anGrey.data(), glyph.nWidth, glyph.nHeight,
+                                  glyph.nWidth, fScale, fScale, static_cast<int>(nCodePoint));
         // Two levels, as proof-quality text was drawn: crisp edges, no dark fringe on the
         // star field, and redrawing over a frozen frame never thickens the letters.
         glyph.anCoverage.resize(anGrey.size());

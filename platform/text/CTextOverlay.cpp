@@ -2,7 +2,8 @@
 
 #include "../CDIBDraw.h"
 
-CTextOverlay::CTextOverlay(CDIBDraw* lpScreen) : m_lpScreen(lpScreen ? lpScreen : CDIBDraw::GetActive())
+CTextOverlay::CTextOverlay(CDIBDraw* lpScreen)
+    : m_lpScreen(lpScreen ? lpScreen : CDIBDraw::GetActive())
 {
     if (m_lpScreen)
     {
@@ -18,4 +19,7 @@ CTextOverlay::~CTextOverlay()
     }
 }
 
-void CTextOverlay::OnPresent(CDIB32& frame) { m_Font.Draw(frame, m_nX, m_nY); }
+void CTextOverlay::OnPresent(CDIB32& frame)
+{
+    m_Font.Draw(frame, m_nX, m_nY);
+}

@@ -8,7 +8,11 @@ std::vector<uint32_t> CUtf8::Decode(const std::string& strText)
     for (size_t i = 0; i < n;)
     {
         uint32_t c = p[i];
-        size_t nLen = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        size_t nLen = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 0;
         if (nLen == 0 || i + nLen > n)
         {
             an.push_back(0xFFFD);

@@ -11,7 +11,10 @@ struct CPoint
     int x, y;
 };
 
-int Dist2(CPoint a, CPoint b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+int Dist2(CPoint a, CPoint b)
+{
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
 
 CPoint Move(CPoint p, int dx, int dy)
 {
@@ -24,7 +27,8 @@ CPoint Move(CPoint p, int dx, int dy)
 std::string Keys(int nFrame, int dx, int dy, int ox, int oy)
 {
     std::string s;
-    auto Change = [&](int nOld, int nNew, const char* lpNeg, const char* lpPos) {
+    auto Change = [&](int nOld, int nNew, const char* lpNeg, const char* lpPos)
+    {
         if (nOld == nNew)
         {
             return;
@@ -46,7 +50,8 @@ std::string Keys(int nFrame, int dx, int dy, int ox, int oy)
 
 std::string CPilot::Tap(int nIndex, const std::string& strKey)
 {
-    return std::to_string(nIndex + 1) + " " + strKey + " down\n" + std::to_string(nIndex + 2) + " " + strKey + " up\n";
+    return std::to_string(nIndex + 1) + " " + strKey + " down\n" + std::to_string(nIndex + 2) +
+           " " + strKey + " up\n";
 }
 
 int CPilot::Plan(const CRunner& r, int nFirstPlay, EGoal eGoal, std::string& strScript)
@@ -91,7 +96,8 @@ int CPilot::Plan(const CRunner& r, int nFirstPlay, EGoal eGoal, std::string& str
                 for (int dx = -1; dx <= 1; ++dx)
                 {
                     const CPoint q = Move(aPrev[k].p, dx, dy);
-                    const size_t nKey = static_cast<size_t>(q.y + 20) * 700 + static_cast<size_t>(q.x + 20);
+                    const size_t nKey =
+                        static_cast<size_t>(q.y + 20) * 700 + static_cast<size_t>(q.x + 20);
                     if (abSeen[nKey])
                     {
                         continue;
@@ -125,7 +131,8 @@ int CPilot::Plan(const CRunner& r, int nFirstPlay, EGoal eGoal, std::string& str
                             ox = aMove[lv].first;
                             oy = aMove[lv].second;
                         }
-                        strScript += Keys(nFirstPlay + static_cast<int>(aaLevel.size()) + 1, 0, 0, ox, oy);
+                        strScript +=
+                            Keys(nFirstPlay + static_cast<int>(aaLevel.size()) + 1, 0, 0, ox, oy);
                         return nFirstPlay + static_cast<int>(aaLevel.size()) - 1;
                     }
                     if (bStar || bBall)
@@ -140,11 +147,13 @@ int CPilot::Plan(const CRunner& r, int nFirstPlay, EGoal eGoal, std::string& str
     return -1;
 }
 
-bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, int& nWidth, int& nHeight)
+bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, int& nWidth,
+                 int& nHeight)
 {
     std::ifstream in(strPath, std::ios::binary);
     std::vector<uint8_t> a((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto Be32 = [&](size_t i) {
+    auto Be32 = [&](size_t i)
+    {
         return (static_cast<uint32_t>(a[i]) << 24) | (static_cast<uint32_t>(a[i + 1]) << 16) |
                (static_cast<uint32_t>(a[i + 2]) << 8) | a[i + 3];
     };
@@ -158,9 +167,11 @@ bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, in
     for (size_t i = 8; i + 8 <= a.size();)
     {
         const uint32_t nLen = Be32(i);
-        if (std::string(a.begin() + static_cast<long>(i) + 4, a.begin() + static_cast<long>(i) + 8) == "IDAT")
+        if (std::string(a.begin() + static_cast<long>(i) + 4,
+                        a.begin() + static_cast<long>(i) + 8) == "IDAT")
         {
-            z.insert(z.end(), a.begin() + static_cast<long>(i) + 8, a.begin() + static_cast<long>(i + 8 + nLen));
+            z.insert(z.end(), a.begin() + static_cast<long>(i) + 8,
+                     a.begin() + static_cast<long>(i + 8 + nLen));
         }
         i += 12 + nLen;
     }
@@ -169,7 +180,8 @@ bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, in
     {
         const bool bLast = z[i] & 1;
         const size_t nLen = z[i + 1] | (static_cast<size_t>(z[i + 2]) << 8);
-        raw.insert(raw.end(), z.begin() + static_cast<long>(i) + 5, z.begin() + static_cast<long>(i + 5 + nLen));
+        raw.insert(raw.end(), z.begin() + static_cast<long>(i) + 5,
+                   z.begin() + static_cast<long>(i + 5 + nLen));
         i += 5 + nLen;
         if (bLast)
         {
@@ -188,7 +200,8 @@ bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, in
         for (size_t x = 0; x < nW; ++x)
         {
             adwPixel[y * nW + x] = (static_cast<uint32_t>(lpRow[3 * x]) << 16) |
-                                   (static_cast<uint32_t>(lpRow[3 * x + 1]) << 8) | lpRow[3 * x + 2];
+                                   (static_cast<uint32_t>(lpRow[3 * x + 1]) << 8) |
+                                   lpRow[3 * x + 2];
         }
     }
     return true;

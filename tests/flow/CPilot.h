@@ -27,4 +27,5 @@ class CPilot
 };
 
 // Reads the runner's own PNG dumps (stored deflate blocks, RGB, no filter).
-bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, int& nWidth, int& nHeight);
+bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, int& nWidth,
+                 int& nHeight);

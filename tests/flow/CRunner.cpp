@@ -147,8 +147,9 @@ struct CParser
             return true;
         }
         size_t nEnd = i;
-        while (nEnd < s.size() && (std::isdigit(static_cast<unsigned char>(s[nEnd])) || s[nEnd] == '-' ||
-                                   s[nEnd] == '.' || s[nEnd] == 'e' || s[nEnd] == 'E' || s[nEnd] == '+'))
+        while (nEnd < s.size() &&
+               (std::isdigit(static_cast<unsigned char>(s[nEnd])) || s[nEnd] == '-' ||
+                s[nEnd] == '.' || s[nEnd] == 'e' || s[nEnd] == 'E' || s[nEnd] == '+'))
         {
             ++nEnd;
         }
@@ -185,11 +186,15 @@ const CJson& CJson::operator[](const std::string& strKey) const
     return it->second;
 }
 
-const CJson::CArray& CJson::Array() const { return *std::get<std::shared_ptr<CArray>>(v); }
+const CJson::CArray& CJson::Array() const
+{
+    return *std::get<std::shared_ptr<CArray>>(v);
+}
 
 CRunner::CRunner()
 {
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "starcatch-flow-XXXXXX").string();
+    std::string strTemplate =
+        (std::filesystem::temp_directory_path() / "starcatch-flow-XXXXXX").string();
     m_strDir = mkdtemp(strTemplate.data()) ? strTemplate : std::string{};
     std::filesystem::create_directory_symlink(STARCATCH_DATA_DIR, m_strDir + "/data");
 }
@@ -213,13 +218,17 @@ std::string CRunner::ReadFile(const std::string& strName) const
     return ss.str();
 }
 
-bool CRunner::Exists(const std::string& strName) const { return std::filesystem::exists(m_strDir + "/" + strName); }
+bool CRunner::Exists(const std::string& strName) const
+{
+    return std::filesystem::exists(m_strDir + "/" + strName);
+}
 
 int CRunner::Run(int nFrames, const std::string& strKeys, const std::string& strExtra)
 {
     WriteFile("keys.txt", strKeys);
-    std::string strCommand = "cd '" + m_strDir + "' && '" STARCATCH_HEADLESS "' --frames " + std::to_string(nFrames) +
-                             " --keys keys.txt --trace trace.jsonl " + strExtra + " 2> stderr.txt";
+    std::string strCommand = "cd '" + m_strDir + "' && '" STARCATCH_HEADLESS "' --frames " +
+                             std::to_string(nFrames) + " --keys keys.txt --trace trace.jsonl " +
+                             strExtra + " 2> stderr.txt";
     int nStatus = std::system(strCommand.c_str());
     m_strStderr = ReadFile("stderr.txt");
     m_aFrame.clear();

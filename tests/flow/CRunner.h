@@ -11,7 +11,9 @@ struct CJson
 {
     using CObject = std::map<std::string, CJson>;
     using CArray = std::vector<CJson>;
-    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<CArray>, std::shared_ptr<CObject>> v;
+    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<CArray>,
+                 std::shared_ptr<CObject>>
+        v;
 
     static bool Parse(const std::string& s, CJson& out);
     const CJson& operator[](const std::string& strKey) const;

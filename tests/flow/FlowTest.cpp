@@ -115,9 +115,10 @@ TEST(ShellFlow, ADeletedCurrentDirectoryPlaysAsAFirstRun)
     CRunner r;
     r.WriteFile("keys.txt", "");
     // The runner finds its pictures beside itself; the store has no directory to use.
-    const std::string strCommand = "mkdir '" + r.Dir() + "/gone' && cd '" + r.Dir() + "/gone' && rmdir '" + r.Dir() +
-                                   "/gone' && '" STARCATCH_HEADLESS "' --frames 3 --trace '" + r.Dir() +
-                                   "/trace.jsonl' 2> '" + r.Dir() + "/err.txt'";
+    const std::string strCommand = "mkdir '" + r.Dir() + "/gone' && cd '" + r.Dir() +
+                                   "/gone' && rmdir '" + r.Dir() +
+                                   "/gone' && '" STARCATCH_HEADLESS "' --frames 3 --trace '" +
+                                   r.Dir() + "/trace.jsonl' 2> '" + r.Dir() + "/err.txt'";
     int nStatus = std::system(strCommand.c_str());
     EXPECT_EQ(WEXITSTATUS(nStatus), 0) << r.ReadFile("err.txt");
     EXPECT_NE(r.ReadFile("trace.jsonl").find("\"frame\":3,\"scene\":0"), std::string::npos);
@@ -127,12 +128,15 @@ TEST(ShellFlow, AMissingFontIsAStartupErrorNamingThePackage)
 {
     CRunner r;
     // A fontconfig setup that knows no fonts at all.
-    r.WriteFile("fonts.conf", "<?xml version=\"1.0\"?><fontconfig><cachedir>" + r.Dir() + "/cache</cachedir></fontconfig>\n");
+    r.WriteFile("fonts.conf", "<?xml version=\"1.0\"?><fontconfig><cachedir>" + r.Dir() +
+                                  "/cache</cachedir></fontconfig>\n");
     r.WriteFile("keys.txt", "");
-    const std::string strCommand = "cd '" + r.Dir() + "' && FONTCONFIG_FILE='" + r.Dir() + "/fonts.conf' '" STARCATCH_HEADLESS
+    const std::string strCommand = "cd '" + r.Dir() + "' && FONTCONFIG_FILE='" + r.Dir() +
+                                   "/fonts.conf' '" STARCATCH_HEADLESS
                                    "' --frames 3 --trace trace.jsonl 2> err.txt";
     int nStatus = std::system(strCommand.c_str());
     EXPECT_NE(WEXITSTATUS(nStatus), 0);
-    EXPECT_NE(r.ReadFile("err.txt").find("fonts-ipafont-gothic"), std::string::npos) << r.ReadFile("err.txt");
+    EXPECT_NE(r.ReadFile("err.txt").find("fonts-ipafont-gothic"), std::string::npos)
+        << r.ReadFile("err.txt");
     EXPECT_EQ(r.ReadFile("trace.jsonl"), ""); // nothing was drawn
 }

@@ -30,7 +30,8 @@ struct CSession
         int c = CPilot::Plan(r, nFirstPlay, eGoal, strScript);
         EXPECT_GT(c, nFirstPlay) << "no plan found";
         Run(c + 3);
-        EXPECT_EQ(r.Frames()[static_cast<size_t>(c)]["result"].Int(), eGoal == CPilot::EGoal::Clear ? 2 : 1);
+        EXPECT_EQ(r.Frames()[static_cast<size_t>(c)]["result"].Int(),
+                  eGoal == CPilot::EGoal::Clear ? 2 : 1);
         return c;
     }
     const CJson& F(int i) const { return r.Frames().at(static_cast<size_t>(i)); }
@@ -154,7 +155,8 @@ TEST(PlayFlow, TheFirstPlayFrame)
     for (size_t i = 0; i < aBack.size(); ++i)
     {
         CRandom::Rand(); // colour
-        const int x = CRandom::Rand() % 634, y = CRandom::Rand() % 474, nSpeed = CRandom::Rand() % 8 + 2;
+        const int x = CRandom::Rand() % 634, y = CRandom::Rand() % 474,
+                  nSpeed = CRandom::Rand() % 8 + 2;
         CRandom::Rand(); // frame
         CRandom::Rand(); // wait
         if (y + nSpeed < 480)
@@ -189,7 +191,8 @@ TEST(PlayFlow, ClearThenSpaceUnlocksAndStartsTheNextStage)
     const int p = s.PlayStarts(0);
     const int c = s.Contact(p, CPilot::EGoal::Clear);
     s.Run(c + 3);
-    EXPECT_EQ(s.Text(c + 1, 0), "STAGE CLEAR SPACEKEY TO NEXT STAGE"); // the message was registered first
+    EXPECT_EQ(s.Text(c + 1, 0),
+              "STAGE CLEAR SPACEKEY TO NEXT STAGE"); // the message was registered first
     EXPECT_EQ(s.F(c + 1)["texts"].Array()[0]["y"].Int(), 200);
     EXPECT_EQ(s.Text(c + 1, 1), "STAGE1");
     // Frozen: nothing moves under the message.
@@ -270,7 +273,8 @@ TEST(PlayFlow, TenFailuresThenTheFadeAndTheEnding)
     EXPECT_EQ(s.r.FirstFrameInScene(3, c), c + 61);
     EXPECT_EQ(s.F(c + 60)["scene"].Int(), 2);
     // From the 24th fade frame the field is black; only the stage number is drawn over it.
-    auto Lit = [&](int i) {
+    auto Lit = [&](int i)
+    {
         auto adw = Dump(s.r, s.strScript, i);
         int n = 0;
         for (int y = 0; y < 480; ++y)

@@ -5,7 +5,10 @@
 
 namespace
 {
-std::string Tap(int i, const char* k) { return CPilot::Tap(i, k); }
+std::string Tap(int i, const char* k)
+{
+    return CPilot::Tap(i, k);
+}
 
 int Count(const CRunner& r, int i, const char* lpKind)
 {
@@ -38,7 +41,8 @@ TEST(TitleFlow, StageSelectionWithinTheStoredHighestStage)
     const int anExpected[] = {3, 3, 2, 2, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 3};
     for (int i = 0; i < 20; ++i)
     {
-        EXPECT_EQ(r.Frames()[static_cast<size_t>(i)]["select"].Int(), anExpected[i]) << "frame index " << i;
+        EXPECT_EQ(r.Frames()[static_cast<size_t>(i)]["select"].Int(), anExpected[i])
+            << "frame index " << i;
     }
     // Each change rebuilds the demonstration with the new stage's stars: 10 for stage 3 and
     // 2, 5 for stage 1, 4 for stage 0.
@@ -56,7 +60,8 @@ TEST(TitleFlow, RightAndLeftTogetherAndEscLosingToARebuild)
     r.WriteFile("Starcatch.ini", "[Info]\nPlayMaxStage=3\n");
     // From 3: Left to 2; then Right and Left together: both from 2, Left applied last: 1.
     // Then Esc with an effective Left: the rebuild replaces the quit.
-    std::string strKeys = Tap(2, "Left") + Tap(4, "Right") + Tap(4, "Left") + Tap(6, "Esc") + Tap(6, "Left");
+    std::string strKeys =
+        Tap(2, "Left") + Tap(4, "Right") + Tap(4, "Left") + Tap(6, "Esc") + Tap(6, "Left");
     ASSERT_EQ(r.Run(10, strKeys), 0);
     EXPECT_EQ(r.Frames()[2]["select"].Int(), 2);
     EXPECT_EQ(r.Frames()[4]["select"].Int(), 1);
@@ -121,7 +126,8 @@ struct EndingFlow : ::testing::Test
 TEST_F(EndingFlow, CreditsRiseOneAfterAnotherThenThePromptShows)
 {
     ASSERT_EQ(r.Run(nEnding + 520, strScript), 0);
-    EXPECT_EQ(r.ReadFile("Starcatch.ini"), "[Info]\nPlayMaxStage=9\n"); // the last clear writes nothing
+    EXPECT_EQ(r.ReadFile("Starcatch.ini"),
+              "[Info]\nPlayMaxStage=9\n"); // the last clear writes nothing
     // Line i is launched after the draws of ending frame 1 + 46 i, so it is registered from
     // that frame's trace on.
     // Each lives 218 frames in the registry, so the count just before each launch is:
@@ -129,8 +135,10 @@ TEST_F(EndingFlow, CreditsRiseOneAfterAnotherThenThePromptShows)
     const int anBefore[] = {0, 1, 2, 3, 4, 4};
     for (int i = 0; i < 6; ++i)
     {
-        EXPECT_EQ(Count(r, nEnding + anLaunch[i] - 2, "CFloatText"), anBefore[i]) << "before line " << i;
-        EXPECT_EQ(Count(r, nEnding + anLaunch[i] - 1, "CFloatText"), anBefore[i] + 1) << "line " << i;
+        EXPECT_EQ(Count(r, nEnding + anLaunch[i] - 2, "CFloatText"), anBefore[i])
+            << "before line " << i;
+        EXPECT_EQ(Count(r, nEnding + anLaunch[i] - 1, "CFloatText"), anBefore[i] + 1)
+            << "line " << i;
     }
     EXPECT_EQ(Count(r, nEnding, "CFloatText"), 1);
     EXPECT_EQ(Count(r, nEnding, "CBackStar"), 50);

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     if (s.LoadFromMemory(lpData, nSize) == 0)
     {
         if (s.GetWidth() <= 0 || s.GetHeight() <= 0 ||
-            int64_t{s.GetWidth()} * s.GetHeight() > CBmpDecoder::kMaxPixels || s.GetColorKey() != s.GetPixel(0, 0))
+            int64_t{s.GetWidth()} * s.GetHeight() > CBmpDecoder::kMaxPixels ||
+            s.GetColorKey() != s.GetPixel(0, 0))
         {
             std::abort();
         }

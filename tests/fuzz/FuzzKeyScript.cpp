@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
 {
     CKeyScript script;
     std::string strError;
-    const bool bOk = script.Parse(std::string(reinterpret_cast<const char*>(lpData), nSize), strError);
+    const bool bOk =
+        script.Parse(std::string(reinterpret_cast<const char*>(lpData), nSize), strError);
     if (!bOk && strError.rfind("line ", 0) != 0)
     {
         std::abort();
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     uint64_t nLast = 0;
     for (const auto& ev : script.GetEvents())
     {
-        if (ev.nFrame < 1 || ev.nFrame < nLast || (!ev.bClose && (ev.nScanCode <= 0 || ev.nScanCode > 255)))
+        if (ev.nFrame < 1 || ev.nFrame < nLast ||
+            (!ev.bClose && (ev.nScanCode <= 0 || ev.nScanCode > 255)))
         {
             std::abort();
         }

@@ -20,7 +20,8 @@ int main(int argc, char** argv)
                 continue;
             }
             std::ifstream in(e.path(), std::ios::binary);
-            std::vector<uint8_t> a((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<uint8_t> a((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(a.data(), a.size());
             ++nFiles;
         }

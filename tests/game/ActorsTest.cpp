@@ -49,7 +49,8 @@ TEST_F(ActorsTest, IsHitWithinFiftyPixelsOfTheCentres)
     {
         int dx, dy;
         bool bHit;
-    } aCase[] = {{30, 40, true}, {30, 41, false}, {50, 0, true}, {51, 0, false}, {0, -50, true}, {-36, -36, false}, {0, 0, true}};
+    } aCase[] = {{30, 40, true}, {30, 41, false},   {50, 0, true}, {51, 0, false},
+                 {0, -50, true}, {-36, -36, false}, {0, 0, true}};
     for (const auto& c : aCase)
     {
         CPost* a = new CPost(100, 200);
@@ -90,11 +91,17 @@ TEST_F(ActorsTest, StageTables)
             const int n = s * kSlotCount + i;
             if (i >= anCount[s])
             {
-                EXPECT_EQ(g_anOrbitRadius[n] | g_anOrbitSpeed[n] | g_anOrbitDir[n] | g_anOrbitAngle[n], 0);
+                EXPECT_EQ(g_anOrbitRadius[n] | g_anOrbitSpeed[n] | g_anOrbitDir[n] |
+                              g_anOrbitAngle[n],
+                          0);
                 continue;
             }
             EXPECT_EQ(g_anOrbitAngle[n], (s == 0 ? 90 : 72) * i);
-            EXPECT_EQ(g_anOrbitRadius[n], i < 5 ? 100 : i < 10 ? (s == 5 ? 210 : s >= 6 ? 180 : 200) : 260);
+            EXPECT_EQ(g_anOrbitRadius[n], i < 5    ? 100
+                                          : i < 10 ? (s == 5   ? 210
+                                                      : s >= 6 ? 180
+                                                               : 200)
+                                                   : 260);
         }
     }
     EXPECT_EQ(g_anOrbitDir[4 * 15 + 5], -1);
@@ -202,8 +209,9 @@ TEST_F(ActorsTest, PlayerKeysAndLimits)
         std::vector<int> anKey;
         int nx, ny;
     } aCase[] = {
-        {585, 50, {kRight}, 590, 50},        {-10, 50, {kLeft}, -15, 50}, {100, 100, {kUp, kDown}, 100, 100},
-        {100, 100, {kUp, kRight}, 108, 92},  {100, 425, {kDown}, 100, 430}, {100, -10, {kUp}, 100, -15},
+        {585, 50, {kRight}, 590, 50},          {-10, 50, {kLeft}, -15, 50},
+        {100, 100, {kUp, kDown}, 100, 100},    {100, 100, {kUp, kRight}, 108, 92},
+        {100, 425, {kDown}, 100, 430},         {100, -10, {kUp}, 100, -15},
         {100, 100, {kLeft, kRight}, 100, 100},
     };
     for (const auto& c : aCase)
@@ -284,7 +292,8 @@ TEST_F(ActorsTest, StatusLineShowsTheStageAndOneIconPerLife)
     // Icon i is the ball scaled to 32 x 32: its pixel (16, 16) is the ball's (32, 32).
     for (int i = 0; i < 10; ++i)
     {
-        EXPECT_EQ(screen.GetPixel(300 + 30 * i + 17, 10 + 16), lpApp->m_BallSheet.GetPixel(34, 32)) << i;
+        EXPECT_EQ(screen.GetPixel(300 + 30 * i + 17, 10 + 16), lpApp->m_BallSheet.GetPixel(34, 32))
+            << i;
     }
     EXPECT_EQ(screen.GetPixel(600, 26), lpApp->m_BallSheet.GetPixel(60, 32));
     EXPECT_EQ(screen.GetPixel(603, 26), 0u);

@@ -84,8 +84,13 @@ TEST(Pictures, KeyColourAndCells)
     {
         for (int nCol = 0; nCol < 4; ++nCol)
         {
-            EXPECT_GT(Visible(star, CRect{12 * nCol, 12 * nRow, 12 * nCol + 11, 12 * nRow + 11}).nCount, 4);
-            EXPECT_EQ(Visible(star, CRect{12 * nCol + 11, 12 * nRow, 12 * nCol + 12, 12 * nRow + 12}).nCount, 0);
+            EXPECT_GT(
+                Visible(star, CRect{12 * nCol, 12 * nRow, 12 * nCol + 11, 12 * nRow + 11}).nCount,
+                4);
+            EXPECT_EQ(
+                Visible(star, CRect{12 * nCol + 11, 12 * nRow, 12 * nCol + 12, 12 * nRow + 12})
+                    .nCount,
+                0);
         }
     }
     // Centred at y = 100 the logo stays above the menu at y = 300 and fits the screen.

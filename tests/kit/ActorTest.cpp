@@ -11,7 +11,10 @@ std::vector<std::string> g_astrLog;
 
 struct CLogActor : CActor
 {
-    explicit CLogActor(std::string strName, int nPriority = 0) : m_strName(std::move(strName)), m_nPriority(nPriority) {}
+    explicit CLogActor(std::string strName, int nPriority = 0)
+        : m_strName(std::move(strName)), m_nPriority(nPriority)
+    {
+    }
     ~CLogActor() override { g_astrLog.push_back("delete " + m_strName); }
     void OnMove() override
     {

@@ -136,8 +136,8 @@ TEST(RotoZoomBlt, SizeRoundsHalvesAwayFromZeroAndClips)
     const CDIB32 src = Surface(3, 3, std::vector<uint32_t>(9, 0x777777));
     CDIB32 dst = Surface(4, 4, std::vector<uint32_t>(16, 0), 0);
     dst.RotoZoomBlt(&src, nullptr, 1, 1, 0, 32768, 0);
-    EXPECT_EQ(Pixels(dst), (std::vector<uint32_t>{0, 0, 0, 0, 0, 0x777777, 0x777777, 0, 0, 0x777777, 0x777777, 0,
-                                                  0, 0, 0, 0}));
+    EXPECT_EQ(Pixels(dst), (std::vector<uint32_t>{0, 0, 0, 0, 0, 0x777777, 0x777777, 0, 0, 0x777777,
+                                                  0x777777, 0, 0, 0, 0, 0}));
     // Partly off the destination and under a clip: no write outside either.
     CDIB32 small = Surface(2, 2, std::vector<uint32_t>(4, 0), 0);
     const CRect rcClip{0, 0, 1, 2};
@@ -177,7 +177,8 @@ TEST(Blitters, FastPathsFollowThePerPixelRuleOnRandomSurfaces)
     // The wide paths (runs, four pixels at a time) against the rule written out per pixel,
     // on sizes that leave odd tails, with keys scattered and placements cut at every edge.
     uint32_t nSeed = 12345;
-    auto Next = [&] {
+    auto Next = [&]
+    {
         nSeed = nSeed * 1103515245u + 12345u;
         return nSeed >> 8;
     };

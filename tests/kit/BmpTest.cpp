@@ -28,8 +28,8 @@ void Put32(CBytes& a, uint32_t v)
 }
 
 // A BMP with a 40-byte header; rows are given as stored (padding included).
-CBytes MakeBmp(int32_t nWidth, int32_t nHeight, uint16_t nBits, uint32_t nCompression, const CBytes& palette,
-               const CBytes& pixels, uint32_t nColorsUsed = 0)
+CBytes MakeBmp(int32_t nWidth, int32_t nHeight, uint16_t nBits, uint32_t nCompression,
+               const CBytes& palette, const CBytes& pixels, uint32_t nColorsUsed = 0)
 {
     CBytes a{'B', 'M'};
     const uint32_t nOffset = 54 + static_cast<uint32_t>(palette.size());
@@ -57,7 +57,10 @@ std::vector<uint32_t> Pixels(const CDIB32& s)
     return std::vector<uint32_t>(s.GetPtr(), s.GetPtr() + s.GetWidth() * s.GetHeight());
 }
 
-int Load(CDIB32& s, const CBytes& a) { return s.LoadFromMemory(a.data(), a.size()); }
+int Load(CDIB32& s, const CBytes& a)
+{
+    return s.LoadFromMemory(a.data(), a.size());
+}
 
 // The 2 x 2 picture every variant below encodes: red, green / blue, white (rows from the top).
 const std::vector<uint32_t> kPicture{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
@@ -101,7 +104,8 @@ TEST(Bmp, SupportedVariantsGiveTheSamePicture)
 TEST(Bmp, BrokenFilesAreRefusedWithAReason)
 {
     const CBytes good = MakeBmp(2, 2, 24, 0, {}, CBytes(16, 0));
-    auto With = [&](size_t nOffset, uint32_t nValue, int nBytes = 4) {
+    auto With = [&](size_t nOffset, uint32_t nValue, int nBytes = 4)
+    {
         CBytes a = good;
         for (int i = 0; i < nBytes; ++i)
         {
@@ -114,7 +118,8 @@ TEST(Bmp, BrokenFilesAreRefusedWithAReason)
         const char* lpName;
         CBytes file;
     } aCase[] = {
-        {"not a BMP", CBytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"not a BMP",
+         CBytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"truncated header", CBytes(good.begin(), good.begin() + 30)},
         {"truncated pixel data", CBytes(good.begin(), good.end() - 3)},
         {"zero width", With(18, 0)},
@@ -130,7 +135,8 @@ TEST(Bmp, BrokenFilesAreRefusedWithAReason)
         {"pixel offset beyond the file", With(10, 5000)},
         {"palette index beyond the palette",
          MakeBmp(2, 1, 8, 0, CBytes{0, 0, 0, 0, 255, 255, 255, 0}, CBytes{0, 5, 0, 0}, 2)},
-        {"RLE running past the end", MakeBmp(2, 2, 8, 1, CBytes(8, 0), CBytes{2, 0, 0, 0, 5, 1}, 2)},
+        {"RLE running past the end",
+         MakeBmp(2, 2, 8, 1, CBytes(8, 0), CBytes{2, 0, 0, 0, 5, 1}, 2)},
         {"RLE without end", MakeBmp(2, 2, 8, 1, CBytes(8, 0), CBytes{2, 0, 0, 0}, 2)},
     };
     for (const auto& c : aCase)
@@ -168,7 +174,10 @@ TEST(Bmp, LoadNamesTheFileAndWhereItLooked)
 
 namespace
 {
-std::string SuiteDir() { return STARCATCH_BMPSUITE; }
+std::string SuiteDir()
+{
+    return STARCATCH_BMPSUITE;
+}
 
 std::vector<std::string> SuiteFiles(const std::string& strSub)
 {
@@ -187,7 +196,8 @@ TEST(BmpSuite, GoodFilesLoadWithTheExpectedPixels)
 {
     if (!std::filesystem::exists(SuiteDir()))
     {
-        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir() << ")";
+        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir()
+                     << ")";
     }
     // expected-g.txt: name, size and CRC of the decoded 0x00RRGGBB words.
     std::map<std::string, std::string> mapExpected;
@@ -227,7 +237,8 @@ TEST(BmpSuite, BadFilesAreRefused)
 {
     if (!std::filesystem::exists(SuiteDir()))
     {
-        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir() << ")";
+        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir()
+                     << ")";
     }
     for (const char* lpSub : {"b", "x"})
     {
@@ -244,26 +255,27 @@ TEST(BmpSuite, QuestionableFilesGetTheDecisionsKeptHere)
 {
     if (!std::filesystem::exists(SuiteDir()))
     {
-        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir() << ")";
+        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir()
+                     << ")";
     }
     // Refused: compressions the game has no decoder for, and 64-bit pixels. Everything else
     // loads: odd palettes, sizes and masks are read as their headers describe them; pixels
     // that RLE data leaves out are black; alpha is ignored.
     const std::map<std::string, bool> mapLoads = {
-        {"pal1huffmsb.bmp", false}, {"pal1p1.bmp", true},          {"pal2.bmp", true},
-        {"pal2color.bmp", true},    {"pal4rlecut.bmp", true},      {"pal4rletrns.bmp", true},
-        {"pal8offs.bmp", true},     {"pal8os2-hs.bmp", true},      {"pal8os2-sz.bmp", true},
-        {"pal8os2sp.bmp", true},    {"pal8os2v2-16.bmp", true},    {"pal8os2v2-40sz.bmp", true},
-        {"pal8os2v2-sz.bmp", true}, {"pal8os2v2.bmp", true},       {"pal8oversizepal.bmp", true},
-        {"pal8rlecut.bmp", true},   {"pal8rletrns.bmp", true},     {"rgb16-231.bmp", true},
-        {"rgb16-3103.bmp", true},   {"rgb16faketrns.bmp", true},   {"rgb24jpeg.bmp", false},
-        {"rgb24largepal.bmp", true}, {"rgb24lprof.bmp", true},     {"rgb24png.bmp", false},
-        {"rgb24prof.bmp", true},    {"rgb24prof2.bmp", true},      {"rgb24rle24.bmp", false},
-        {"rgb32-111110.bmp", true}, {"rgb32-7187.bmp", true},      {"rgb32-xbgr.bmp", true},
+        {"pal1huffmsb.bmp", false},   {"pal1p1.bmp", true},        {"pal2.bmp", true},
+        {"pal2color.bmp", true},      {"pal4rlecut.bmp", true},    {"pal4rletrns.bmp", true},
+        {"pal8offs.bmp", true},       {"pal8os2-hs.bmp", true},    {"pal8os2-sz.bmp", true},
+        {"pal8os2sp.bmp", true},      {"pal8os2v2-16.bmp", true},  {"pal8os2v2-40sz.bmp", true},
+        {"pal8os2v2-sz.bmp", true},   {"pal8os2v2.bmp", true},     {"pal8oversizepal.bmp", true},
+        {"pal8rlecut.bmp", true},     {"pal8rletrns.bmp", true},   {"rgb16-231.bmp", true},
+        {"rgb16-3103.bmp", true},     {"rgb16faketrns.bmp", true}, {"rgb24jpeg.bmp", false},
+        {"rgb24largepal.bmp", true},  {"rgb24lprof.bmp", true},    {"rgb24png.bmp", false},
+        {"rgb24prof.bmp", true},      {"rgb24prof2.bmp", true},    {"rgb24rle24.bmp", false},
+        {"rgb32-111110.bmp", true},   {"rgb32-7187.bmp", true},    {"rgb32-xbgr.bmp", true},
         {"rgb32fakealpha.bmp", true}, {"rgb32h52.bmp", true},      {"rgba16-1924.bmp", true},
-        {"rgba16-4444.bmp", true},  {"rgba16-5551.bmp", true},     {"rgba32-1.bmp", true},
+        {"rgba16-4444.bmp", true},    {"rgba16-5551.bmp", true},   {"rgba32-1.bmp", true},
         {"rgba32-1010102.bmp", true}, {"rgba32-2.bmp", true},      {"rgba32-61754.bmp", true},
-        {"rgba32-81284.bmp", true}, {"rgba32abf.bmp", true},       {"rgba32h56.bmp", true},
+        {"rgba32-81284.bmp", true},   {"rgba32abf.bmp", true},     {"rgba32h56.bmp", true},
         {"rgba64.bmp", false},
     };
     for (const auto& strPath : SuiteFiles("q"))

@@ -6,7 +6,8 @@
 namespace
 {
 // Runs frames that take nWork ms each and returns what each frame slept.
-std::vector<uint32_t> RunFrames(CFakeHost& host, CFrameTimer& timer, int nFrames, uint64_t nWork = 0)
+std::vector<uint32_t> RunFrames(CFakeHost& host, CFrameTimer& timer, int nFrames,
+                                uint64_t nWork = 0)
 {
     host.m_anSleep.clear();
     std::vector<uint32_t> an;
@@ -27,7 +28,8 @@ TEST(FrameTimer, ThirtyFramesRunThe33_33_33_34Schedule)
     host.m_nNow = 1000;
     CFrameTimer timer(&host);
     timer.SetFrameRate(30);
-    EXPECT_EQ(RunFrames(host, timer, 10), (std::vector<uint32_t>{33, 33, 33, 34, 33, 33, 34, 33, 33, 34}));
+    EXPECT_EQ(RunFrames(host, timer, 10),
+              (std::vector<uint32_t>{33, 33, 33, 34, 33, 33, 34, 33, 33, 34}));
     // 30 frames are one second, give or take the fixed-point remainder.
     EXPECT_EQ(host.m_nNow, 1000u + 33 * 7 + 34 * 3);
 }
@@ -45,7 +47,7 @@ TEST(FrameTimer, AFrame100MsLateIsCaughtUpWithoutSleeping)
     CFakeHost host;
     CFrameTimer timer(&host);
     timer.SetFrameRate(30);
-    RunFrames(host, timer, 1);       // slot 33, slept 33: now 33
+    RunFrames(host, timer, 1); // slot 33, slept 33: now 33
     host.m_nNow += 33 + 100;   // the second frame (slot 33) overruns by 100 ms
     host.m_anSleep.clear();
     timer.PaceFrame();

@@ -43,7 +43,8 @@ TEST_F(InstanceLockTest, TheLockIsNamedAfterTheProgramPath)
 {
     EXPECT_EQ(CInstanceLock::LockName("/usr/games/starcatch"), "+usr+games+starcatch");
     EXPECT_LE(CInstanceLock::LockName("/" + std::string(400, 'a')).size(), 200u);
-    EXPECT_NE(CInstanceLock::LockName("/" + std::string(400, 'a')), CInstanceLock::LockName("/" + std::string(401, 'a')));
+    EXPECT_NE(CInstanceLock::LockName("/" + std::string(400, 'a')),
+              CInstanceLock::LockName("/" + std::string(401, 'a')));
 }
 
 TEST_F(InstanceLockTest, ASecondCopyFindsTheFirstAndAsksItToRaiseItsWindow)
@@ -161,7 +162,8 @@ TEST_F(InstanceLockTest, RequestsFromAnotherUserAreRefused)
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", strSocket.c_str());
-        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || write(fd, "raise\n", 6) != 6)
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            write(fd, "raise\n", 6) != 6)
         {
             _exit(4);
         }

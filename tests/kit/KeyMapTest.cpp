@@ -74,8 +74,8 @@ TEST_F(KeyMapTest, DefaultMapping)
     {
         int nVKey;
         int nScan;
-    } aCase[] = {{0, 0x01}, {1, 0xC8}, {1, 0x48}, {2, 0xD0}, {2, 0x50}, {3, 0xCB}, {3, 0x4B},
-                 {4, 0xCD}, {4, 0x4D}, {5, 0x39}, {6, 0x1C}, {6, 0x9C}};
+    } aCase[] = {{0, 0x01}, {1, 0xC8}, {1, 0x48}, {2, 0xD0}, {2, 0x50}, {3, 0xCB},
+                 {3, 0x4B}, {4, 0xCD}, {4, 0x4D}, {5, 0x39}, {6, 0x1C}, {6, 0x9C}};
     for (const auto& c : aCase)
     {
         host.m_abKey.fill(false);

@@ -1,9 +1,9 @@
 #include "CProfile.h"
 #include "CTempDir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -13,7 +13,9 @@ namespace
 int Read(const std::string& strContent)
 {
     std::string v;
-    return CProfile::FindValue(strContent, "Info", "PlayMaxStage", v) && !v.empty() ? CProfile::ParseInt(v) : 0;
+    return CProfile::FindValue(strContent, "Info", "PlayMaxStage", v) && !v.empty()
+               ? CProfile::ParseInt(v)
+               : 0;
 }
 } // namespace
 
@@ -65,18 +67,23 @@ TEST(Profile, WriteKeepsEveryOtherLine)
     } aCase[] = {
         {"new file", "", "[Info]\nPlayMaxStage=4\n"},
         {"replace, CRLF kept",
-         "; saved by the game\r\n[Display]\r\nMode=1\r\n\r\n[Info]\r\nplaymaxstage = 2 \r\nOther=x\r\n",
-         "; saved by the game\r\n[Display]\r\nMode=1\r\n\r\n[Info]\r\nplaymaxstage=4\r\nOther=x\r\n"},
+         "; saved by the game\r\n[Display]\r\nMode=1\r\n\r\n[Info]\r\nplaymaxstage = 2 "
+         "\r\nOther=x\r\n",
+         "; saved by the "
+         "game\r\n[Display]\r\nMode=1\r\n\r\n[Info]\r\nplaymaxstage=4\r\nOther=x\r\n"},
         {"key added to the section", "[Info]\r\nOther=x\r\n\r\n[Next]\r\nA=1\r\n",
          "[Info]\r\nOther=x\r\nPlayMaxStage=4\r\n\r\n[Next]\r\nA=1\r\n"},
         {"section added", "[Other]\nA=1", "[Other]\nA=1\n[Info]\nPlayMaxStage=4\n"},
-        {"byte-order mark kept", "\xEF\xBB\xBF[Info]\nPlayMaxStage=1\n", "\xEF\xBB\xBF[Info]\nPlayMaxStage=4\n"},
+        {"byte-order mark kept", "\xEF\xBB\xBF[Info]\nPlayMaxStage=1\n",
+         "\xEF\xBB\xBF[Info]\nPlayMaxStage=4\n"},
         {"last line without line end", "[Info]\nOther=x", "[Info]\nOther=x\nPlayMaxStage=4\n"},
     };
     for (const auto& c : aCase)
     {
-        EXPECT_EQ(CProfile::SetValue(c.strBefore, "Info", "PlayMaxStage", "4"), c.strAfter) << c.lpName;
-        EXPECT_EQ(Read(CProfile::SetValue(c.strBefore, "Info", "PlayMaxStage", "4")), 4) << c.lpName;
+        EXPECT_EQ(CProfile::SetValue(c.strBefore, "Info", "PlayMaxStage", "4"), c.strAfter)
+            << c.lpName;
+        EXPECT_EQ(Read(CProfile::SetValue(c.strBefore, "Info", "PlayMaxStage", "4")), 4)
+            << c.lpName;
     }
 }
 
@@ -128,24 +135,30 @@ template <class F> void AsOrdinaryUser(const std::vector<std::string>& astrDir, 
     }
     int nStatus = 0;
     waitpid(pid, &nStatus, 0);
-    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the unprivileged checks failed";
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+        << "the unprivileged checks failed";
 }
 } // namespace
 
 TEST(Profile, ReadOnlyFileAndDirectoryAreLeftAlone)
 {
     CTempDir dir, ro;
-    AsOrdinaryUser({dir.Path(), ro.Path()}, [&] {
-        dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=2\n");
-        chmod(dir.File("Starcatch.ini").c_str(), 0444);
-        EXPECT_FALSE(CProfile::WriteString("Info", "PlayMaxStage", "5", dir.File("Starcatch.ini")));
-        EXPECT_EQ(dir.Read("Starcatch.ini"), "[Info]\nPlayMaxStage=2\n");
-        // A read-only directory: nothing can be written, and reads behave as on a first run.
-        chmod(ro.Path().c_str(), 0555);
-        EXPECT_FALSE(CProfile::WriteString("Info", "PlayMaxStage", "0", ro.File("Starcatch.ini")));
-        EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, ro.File("Starcatch.ini")), 0);
-        EXPECT_FALSE(std::filesystem::exists(ro.File("Starcatch.ini")));
-    });
+    AsOrdinaryUser(
+        {dir.Path(), ro.Path()},
+        [&]
+        {
+            dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=2\n");
+            chmod(dir.File("Starcatch.ini").c_str(), 0444);
+            EXPECT_FALSE(
+                CProfile::WriteString("Info", "PlayMaxStage", "5", dir.File("Starcatch.ini")));
+            EXPECT_EQ(dir.Read("Starcatch.ini"), "[Info]\nPlayMaxStage=2\n");
+            // A read-only directory: nothing can be written, and reads behave as on a first run.
+            chmod(ro.Path().c_str(), 0555);
+            EXPECT_FALSE(
+                CProfile::WriteString("Info", "PlayMaxStage", "0", ro.File("Starcatch.ini")));
+            EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, ro.File("Starcatch.ini")), 0);
+            EXPECT_FALSE(std::filesystem::exists(ro.File("Starcatch.ini")));
+        });
 }
 
 TEST(Profile, ReadOnlyFileIsLeftAloneEvenForRoot)

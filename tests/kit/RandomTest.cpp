@@ -23,6 +23,7 @@ TEST(Random, SequenceFromStateOneAndFromSeedZero)
 TEST(Random, StateWrapsModulo2To32)
 {
     CRandom::Seed(0xFFFFFFFFu);
-    EXPECT_EQ(CRandom::Rand(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 32767u));
+    EXPECT_EQ(CRandom::Rand(),
+              static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 32767u));
     CRandom::Seed(1);
 }

@@ -36,7 +36,10 @@ struct CLogScene : CGameScene
 
 struct CLogFactory final : CSceneFactory
 {
-    CGameScene* MakeScene(int nId) override { return nId >= 0 && nId <= 3 ? new CLogScene(nId) : nullptr; }
+    CGameScene* MakeScene(int nId) override
+    {
+        return nId >= 0 && nId <= 3 ? new CLogScene(nId) : nullptr;
+    }
 };
 
 struct SceneSwitcherTest : ::testing::Test
@@ -58,8 +61,8 @@ TEST_F(SceneSwitcherTest, AChangeTakesEffectInTheSameFrame)
     EXPECT_FALSE(switcher.OnDraw(nullptr));
     EXPECT_EQ(switcher.GetCurrentId(), 2);
     // The old scene draws, goes, and only then is the new one made; it draws the same frame.
-    EXPECT_EQ(g_astrLog, (std::vector<std::string>{"make 0", "init 0", "draw 0", "draw 0", "destroy 0", "make 2",
-                                                   "init 2", "draw 2"}));
+    EXPECT_EQ(g_astrLog, (std::vector<std::string>{"make 0", "init 0", "draw 0", "draw 0",
+                                                   "destroy 0", "make 2", "init 2", "draw 2"}));
 }
 
 TEST_F(SceneSwitcherTest, TheLastRequestOfAFrameWins)

@@ -62,7 +62,8 @@ TEST_F(TextTest, SetTextIsBounded)
     std::string strLong(600, 'x');
     font.SetText("%s", strLong.c_str());
     EXPECT_EQ(font.GetText().size(), CFont::kMaxLine);
-    std::string strLines = std::string(100, 'a') + "\n" + std::string(300, 'b') + "\n" + std::string(300, 'c');
+    std::string strLines =
+        std::string(100, 'a') + "\n" + std::string(300, 'b') + "\n" + std::string(300, 'c');
     font.SetText("%s", strLines.c_str());
     EXPECT_LE(font.GetText().size(), CFont::kMaxText);
     // Never cut inside a character: 100 three-byte characters on one line.

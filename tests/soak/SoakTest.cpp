@@ -154,7 +154,8 @@ class CSoakHost final : public CHost, public CFrameObserver
 TEST(Soak, ThreeHundredThousandFramesThroughEveryScene)
 {
     const auto strOld = std::filesystem::current_path();
-    const auto strDir = std::filesystem::temp_directory_path() / ("starcatch-soak-" + std::to_string(getpid()));
+    const auto strDir =
+        std::filesystem::temp_directory_path() / ("starcatch-soak-" + std::to_string(getpid()));
     std::filesystem::create_directories(strDir);
     std::filesystem::create_directory_symlink(STARCATCH_DATA_DIR, strDir / "data");
     std::filesystem::current_path(strDir);
@@ -178,6 +179,7 @@ TEST(Soak, ThreeHundredThousandFramesThroughEveryScene)
     EXPECT_LE(host.m_nMaxLayers, 4u);
     EXPECT_TRUE(CActor::GetRegistry().empty());
     // Memory stays flat after warming up: within 16 MiB over 280,000 frames.
-    std::printf("resident memory: %ld KiB at frame 20000, %ld KiB at the end\n", host.m_nRssWarm, host.m_nRssEnd);
+    std::printf("resident memory: %ld KiB at frame 20000, %ld KiB at the end\n", host.m_nRssWarm,
+                host.m_nRssEnd);
     EXPECT_LT(host.m_nRssEnd - host.m_nRssWarm, 16 * 1024);
 }

@@ -38,10 +38,12 @@ struct CFileCloser
 
 const char* CHeadlessRunner::Usage()
 {
-    return "usage: starcatch-headless [--frames N] [--keys FILE] [--trace FILE] [--dump DIR] [--dump-every K]\n"
+    return "usage: starcatch-headless [--frames N] [--keys FILE] [--trace FILE] [--dump DIR] "
+           "[--dump-every K]\n"
            "  --frames N      stop after N frames (default 1000), or when the game ends\n"
            "  --keys FILE     key script: lines \"FRAME KEY down|up\" or \"FRAME close\"\n"
-           "                  KEY: Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 KPEnter\n"
+           "                  KEY: Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
+           "KPEnter\n"
            "  --trace FILE    JSON Lines, one object per frame\n"
            "  --dump DIR      write presented frames as DIR/frame-NNNNN.png\n"
            "  --dump-every K  keep every K-th frame of the dump\n";
@@ -61,7 +63,8 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         }
         if (i + 1 >= astrArg.size())
         {
-            return Fail(a.rfind("--", 0) == 0 ? "option " + a + " needs a value" : "unknown argument " + a);
+            return Fail(a.rfind("--", 0) == 0 ? "option " + a + " needs a value"
+                                              : "unknown argument " + a);
         }
         const std::string& v = astrArg[++i];
         if (a == "--frames")
@@ -114,7 +117,8 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         struct stat st
         {
         };
-        if (mkdir(strDump.c_str(), 0777) != 0 && (errno != EEXIST || stat(strDump.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        if (mkdir(strDump.c_str(), 0777) != 0 &&
+            (errno != EEXIST || stat(strDump.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
         {
             return Fail("cannot make dump directory " + strDump + ": " + std::strerror(errno));
         }

@@ -8,13 +8,15 @@
 #include "host/CPngWriter.h"
 
 #include <cxxabi.h>
-#include <memory>
 #include <map>
+#include <memory>
 #include <typeindex>
 #include <typeinfo>
 
-CTraceWriter::CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strDumpDir, uint64_t nDumpEvery)
-    : m_Host(host), m_lpTrace(lpTrace), m_strDumpDir(std::move(strDumpDir)), m_nDumpEvery(nDumpEvery ? nDumpEvery : 1)
+CTraceWriter::CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strDumpDir,
+                           uint64_t nDumpEvery)
+    : m_Host(host), m_lpTrace(lpTrace), m_strDumpDir(std::move(strDumpDir)),
+      m_nDumpEvery(nDumpEvery ? nDumpEvery : 1)
 {
 }
 
@@ -53,31 +55,38 @@ std::string CTraceWriter::KindName(const CActor& actor)
     }
     const char* lpMangled = typeid(actor).name();
     int nStatus = 0;
-    std::unique_ptr<char, void (*)(void*)> lpName(abi::__cxa_demangle(lpMangled, nullptr, nullptr, &nStatus),
-                                                  std::free);
-    std::string strName = nStatus == 0 && lpName ? std::string(lpName.get()) : std::string(lpMangled);
+    std::unique_ptr<char, void (*)(void*)> lpName(
+        abi::__cxa_demangle(lpMangled, nullptr, nullptr, &nStatus), std::free);
+    std::string strName =
+        nStatus == 0 && lpName ? std::string(lpName.get()) : std::string(lpMangled);
     s_mapName.emplace(typeid(actor), strName);
     return strName;
 }
 
-void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented, bool bQuit)
+void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented,
+                              bool bQuit)
 {
     const uint64_t nFrame = m_Host.GetFrame();
     bPresented = bPresented && m_Host.WasPresented();
     if (m_lpTrace)
     {
-        std::string s = "{\"frame\":" + std::to_string(nFrame) + ",\"scene\":" + std::to_string(switcher.GetCurrentId()) +
-                        ",\"presented\":" + (bPresented ? "true" : "false") + ",\"quit\":" + (bQuit ? "true" : "false") +
-                        ",\"stage\":" + std::to_string(app.m_nStage) + ",\"life\":" + std::to_string(app.m_nLife) +
-                        ",\"result\":" + std::to_string(app.m_nResult) + ",\"select\":" + std::to_string(app.m_nSelectStage) +
-                        ",\"actors\":[";
+        std::string s = "{\"frame\":" + std::to_string(nFrame) +
+                        ",\"scene\":" + std::to_string(switcher.GetCurrentId()) +
+                        ",\"presented\":" + (bPresented ? "true" : "false") +
+                        ",\"quit\":" + (bQuit ? "true" : "false") +
+                        ",\"stage\":" + std::to_string(app.m_nStage) +
+                        ",\"life\":" + std::to_string(app.m_nLife) +
+                        ",\"result\":" + std::to_string(app.m_nResult) +
+                        ",\"select\":" + std::to_string(app.m_nSelectStage) + ",\"actors\":[";
         bool bFirst = true;
         for (const CActor* lpActor : CActor::GetRegistry())
         {
             s += bFirst ? "" : ",";
             bFirst = false;
-            s += "{\"kind\":" + JsonString(KindName(*lpActor)) + ",\"x\":" + std::to_string(lpActor->m_nX) +
-                 ",\"y\":" + std::to_string(lpActor->m_nY) + ",\"layer\":" + std::to_string(lpActor->m_nLayer) +
+            s += "{\"kind\":" + JsonString(KindName(*lpActor)) +
+                 ",\"x\":" + std::to_string(lpActor->m_nX) +
+                 ",\"y\":" + std::to_string(lpActor->m_nY) +
+                 ",\"layer\":" + std::to_string(lpActor->m_nLayer) +
                  ",\"alive\":" + (lpActor->m_bAlive ? "true" : "false") + "}";
         }
         s += "],\"texts\":[";
@@ -91,7 +100,8 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
             }
             s += bFirst ? "" : ",";
             bFirst = false;
-            s += "{\"text\":" + JsonString(strText) + ",\"x\":" + std::to_string(lpLayer->GetLayerX()) +
+            s += "{\"text\":" + JsonString(strText) +
+                 ",\"x\":" + std::to_string(lpLayer->GetLayerX()) +
                  ",\"y\":" + std::to_string(lpLayer->GetLayerY()) + "}";
         }
         s += "],\"crc\":\"";
@@ -99,7 +109,8 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
         {
             const auto& adw = m_Host.GetPresentedPixels();
             char acBuf[16];
-            std::snprintf(acBuf, sizeof acBuf, "%08x", Crc32(adw.data(), adw.size() * sizeof(uint32_t)));
+            std::snprintf(acBuf, sizeof acBuf, "%08x",
+                          Crc32(adw.data(), adw.size() * sizeof(uint32_t)));
             s += acBuf;
         }
         s += "\"}\n";
@@ -111,9 +122,10 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
     if (bPresented && !m_strDumpDir.empty() && nFrame % m_nDumpEvery == 0)
     {
         char acName[32];
-        std::snprintf(acName, sizeof acName, "/frame-%05llu.png", static_cast<unsigned long long>(nFrame));
-        if (!CPngWriter::Write(m_strDumpDir + acName, m_Host.GetPresentedPixels().data(), CDIBDraw::kWidth,
-                               CDIBDraw::kHeight))
+        std::snprintf(acName, sizeof acName, "/frame-%05llu.png",
+                      static_cast<unsigned long long>(nFrame));
+        if (!CPngWriter::Write(m_strDumpDir + acName, m_Host.GetPresentedPixels().data(),
+                               CDIBDraw::kWidth, CDIBDraw::kHeight))
         {
             m_bFailed = true;
         }

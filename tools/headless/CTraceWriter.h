@@ -14,7 +14,8 @@ class CTraceWriter final : public CFrameObserver
 {
   public:
     CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strDumpDir, uint64_t nDumpEvery);
-    void OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented, bool bQuit) override;
+    void OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented,
+                    bool bQuit) override;
     bool HasFailed() const { return m_bFailed; }
 
     static std::string JsonString(const std::string& s);

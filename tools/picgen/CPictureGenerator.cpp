@@ -16,7 +16,10 @@ CColor Mix(const CColor& a, const CColor& b, double t)
     return CColor{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-CColor Scale(const CColor& a, double k) { return CColor{a.r * k, a.g * k, a.b * k}; }
+CColor Scale(const CColor& a, double k)
+{
+    return CColor{a.r * k, a.g * k, a.b * k};
+}
 
 uint8_t Channel(double v)
 {
@@ -27,8 +30,8 @@ uint8_t Channel(double v)
 // Packs a colour, nudged off the key colour and off pure black.
 uint32_t Pack(const CColor& c)
 {
-    uint32_t v = (static_cast<uint32_t>(Channel(c.r)) << 16) | (static_cast<uint32_t>(Channel(c.g)) << 8) |
-                 Channel(c.b);
+    uint32_t v = (static_cast<uint32_t>(Channel(c.r)) << 16) |
+                 (static_cast<uint32_t>(Channel(c.g)) << 8) | Channel(c.b);
     if (v == CPictureGenerator::kKey)
     {
         v = 0xFE00FE;
@@ -36,7 +39,10 @@ uint32_t Pack(const CColor& c)
     return v == 0 ? 0x010101 : v;
 }
 
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double Clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 double Pow16(double v)
 {
@@ -100,10 +106,12 @@ void DrawStar(CDIB32& s, int nLeft, int nTop)
 {
     const double cx = 31.5, cy = 33.0, rOuter = 29.0, rInner = 12.5;
     // sin and cos of multiples of 36 degrees.
-    const double aSin[10] = {0.0, 0.5877852522924731, 0.9510565162951535, 0.9510565162951535, 0.5877852522924731,
-                             0.0, -0.5877852522924731, -0.9510565162951535, -0.9510565162951535, -0.5877852522924731};
-    const double aCos[10] = {1.0, 0.8090169943749474, 0.30901699437494745, -0.30901699437494745, -0.8090169943749474,
-                             -1.0, -0.8090169943749474, -0.30901699437494745, 0.30901699437494745, 0.8090169943749474};
+    const double aSin[10] = {
+        0.0, 0.5877852522924731,  0.9510565162951535,  0.9510565162951535,  0.5877852522924731,
+        0.0, -0.5877852522924731, -0.9510565162951535, -0.9510565162951535, -0.5877852522924731};
+    const double aCos[10] = {
+        1.0,  0.8090169943749474,  0.30901699437494745,  -0.30901699437494745, -0.8090169943749474,
+        -1.0, -0.8090169943749474, -0.30901699437494745, 0.30901699437494745,  0.8090169943749474};
     double vx[10], vy[10];
     for (int k = 0; k < 10; ++k)
     {
@@ -193,15 +201,39 @@ struct CGlyphShape
 
 std::vector<CGlyphShape> LogoShapes()
 {
-    const CGlyphShape S{4.2, {{{4.1, 1.1}, {3.3, 0.1}, {1.0, 0.1}, {0.1, 1.0}, {0.1, 2.9}, {1.0, 3.9}, {3.2, 4.1},
-                                {4.1, 5.0}, {4.1, 7.0}, {3.2, 7.9}, {1.0, 7.9}, {0.0, 6.9}}}};
-    const CGlyphShape t{3.0, {{{1.1, 0.9}, {1.1, 7.0}, {2.0, 7.9}, {3.0, 7.7}}, {{0.0, 3.1}, {2.9, 3.1}}}};
-    const CGlyphShape a{3.8, {{{0.3, 3.6}, {1.1, 3.0}, {2.8, 3.0}, {3.6, 3.8}, {3.6, 7.9}},
-                               {{3.6, 5.3}, {1.2, 5.3}, {0.1, 6.1}, {0.3, 7.4}, {1.1, 7.9}, {2.6, 7.9}, {3.6, 7.0}}}};
-    const CGlyphShape r{3.0, {{{0.2, 3.0}, {0.2, 7.9}}, {{0.2, 4.6}, {1.2, 3.3}, {2.2, 3.0}, {3.0, 3.3}}}};
-    const CGlyphShape c{3.6, {{{3.6, 3.8}, {2.8, 3.0}, {1.0, 3.0}, {0.1, 4.0}, {0.1, 7.0}, {1.0, 7.9}, {2.8, 7.9},
-                               {3.6, 7.1}}}};
-    const CGlyphShape h{3.8, {{{0.2, 0.0}, {0.2, 7.9}}, {{0.2, 4.2}, {1.2, 3.1}, {2.8, 3.0}, {3.6, 3.9}, {3.6, 7.9}}}};
+    const CGlyphShape S{4.2,
+                        {{{4.1, 1.1},
+                          {3.3, 0.1},
+                          {1.0, 0.1},
+                          {0.1, 1.0},
+                          {0.1, 2.9},
+                          {1.0, 3.9},
+                          {3.2, 4.1},
+                          {4.1, 5.0},
+                          {4.1, 7.0},
+                          {3.2, 7.9},
+                          {1.0, 7.9},
+                          {0.0, 6.9}}}};
+    const CGlyphShape t{
+        3.0, {{{1.1, 0.9}, {1.1, 7.0}, {2.0, 7.9}, {3.0, 7.7}}, {{0.0, 3.1}, {2.9, 3.1}}}};
+    const CGlyphShape a{
+        3.8,
+        {{{0.3, 3.6}, {1.1, 3.0}, {2.8, 3.0}, {3.6, 3.8}, {3.6, 7.9}},
+         {{3.6, 5.3}, {1.2, 5.3}, {0.1, 6.1}, {0.3, 7.4}, {1.1, 7.9}, {2.6, 7.9}, {3.6, 7.0}}}};
+    const CGlyphShape r{
+        3.0, {{{0.2, 3.0}, {0.2, 7.9}}, {{0.2, 4.6}, {1.2, 3.3}, {2.2, 3.0}, {3.0, 3.3}}}};
+    const CGlyphShape c{3.6,
+                        {{{3.6, 3.8},
+                          {2.8, 3.0},
+                          {1.0, 3.0},
+                          {0.1, 4.0},
+                          {0.1, 7.0},
+                          {1.0, 7.9},
+                          {2.8, 7.9},
+                          {3.6, 7.1}}}};
+    const CGlyphShape h{
+        3.8,
+        {{{0.2, 0.0}, {0.2, 7.9}}, {{0.2, 4.2}, {1.2, 3.1}, {2.8, 3.0}, {3.6, 3.9}, {3.6, 7.9}}}};
     return {S, t, a, r, c, a, t, c, h};
 }
 
@@ -288,13 +320,15 @@ CDIB32 CPictureGenerator::MakeTitle()
         {
             for (size_t i = 1; i < stroke.size(); ++i)
             {
-                aSeg.push_back(CSeg{dPen + stroke[i - 1].first * u, dMargin + stroke[i - 1].second * u,
-                                    dPen + stroke[i].first * u, dMargin + stroke[i].second * u});
+                aSeg.push_back(CSeg{dPen + stroke[i - 1].first * u,
+                                    dMargin + stroke[i - 1].second * u, dPen + stroke[i].first * u,
+                                    dMargin + stroke[i].second * u});
             }
         }
         dPen += (g.dWidth + dGap) * u;
     }
-    auto Distance = [&](double px, double py) {
+    auto Distance = [&](double px, double py)
+    {
         double d = 1e9;
         for (const auto& seg : aSeg)
         {
