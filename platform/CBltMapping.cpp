@@ -62,9 +62,18 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
         anOut.Clear(static_cast<size_t>(nTo - nFrom));
         nFirst = nTo;
         nLast = nFrom;
-        for (int64_t d = nFrom; d < nTo; ++d)
+        // s = start + (d - origin) * srcLen / dstLen, stepped without a division per pixel
+        // (d - origin is never negative: the destination is cut to the placement).
+        int64_t nQuot = (nFrom - nOrigin) * nSrcLen / nDstLen;
+        int64_t nRem = (nFrom - nOrigin) * nSrcLen % nDstLen;
+        for (int64_t d = nFrom; d < nTo; ++d, nRem += nSrcLen)
         {
-            int64_t s = nSrcStart + (d - nOrigin) * nSrcLen / nDstLen;
+            while (nRem >= nDstLen)
+            {
+                nRem -= nDstLen;
+                ++nQuot;
+            }
+            const int64_t s = nSrcStart + nQuot;
             if (s < 0 || s >= nSrcLimit)
             {
                 if (d < nFirst)
