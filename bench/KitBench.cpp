@@ -333,8 +333,9 @@ void Burst_Kit(benchmark::State& st)
     }
 }
 
-// ---- Present: the frame handed to SDL as a streaming texture on the software renderer ----
-void Present_Kit_UpdateTexture(benchmark::State& st)
+// ---- Present ----
+// The peer: a streaming texture on the software renderer, as SDL's documentation suggests.
+void Present_Peer_SDL_UpdateTexture(benchmark::State& st)
 {
     CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888));
     SDL_Renderer* lpRenderer = SDL_CreateSoftwareRenderer(target.get());
@@ -342,7 +343,6 @@ void Present_Kit_UpdateTexture(benchmark::State& st)
                                                SDL_TEXTUREACCESS_STREAMING, 640, 480);
     for (auto _ : st)
     {
-        // The kit's pixels are already XRGB8888: no conversion, one upload, one copy.
         SDL_UpdateTexture(lpTexture, nullptr, D().frame.GetPtr(), 640 * 4);
         SDL_RenderCopy(lpRenderer, lpTexture, nullptr, nullptr);
         SDL_RenderPresent(lpRenderer);
@@ -351,9 +351,11 @@ void Present_Kit_UpdateTexture(benchmark::State& st)
     SDL_DestroyTexture(lpTexture);
     SDL_DestroyRenderer(lpRenderer);
 }
-void Present_Peer_BlitToWindowSurface(benchmark::State& st)
+// The kit's path: the frame copied into the window surface (XRGB8888 under X11), which the
+// host then hands to the window system.
+void Present_Kit_WindowSurface(benchmark::State& st)
 {
-    CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888));
+    CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888));
     CSurfacePtr src(CBenchData::Wrap(D().frame, false));
     for (auto _ : st)
     {
@@ -383,5 +385,5 @@ BENCHMARK(Blend_pixman)->Arg(1)->Arg(0);
 BENCHMARK(SubColor_Kit);
 BENCHMARK(SubColor_Floor_SSE2);
 BENCHMARK(Burst_Kit)->Arg(256)->Arg(128)->Arg(4);
-BENCHMARK(Present_Kit_UpdateTexture);
-BENCHMARK(Present_Peer_BlitToWindowSurface);
+BENCHMARK(Present_Kit_WindowSurface);
+BENCHMARK(Present_Peer_SDL_UpdateTexture);
