@@ -68,8 +68,11 @@ TEST_F(InstanceLockTest, CopiesStartedTogetherOpenExactlyOne)
 {
     for (int nRound = 0; nRound < 8; ++nRound)
     {
-        int aPipe[2];
-        ASSERT_EQ(pipe(aPipe), 0);
+        // All four start at one moment and hold whatever they got until every one has answered.
+        int aGo[2], aAnswer[2], aRelease[2];
+        ASSERT_EQ(pipe(aGo), 0);
+        ASSERT_EQ(pipe(aAnswer), 0);
+        ASSERT_EQ(pipe(aRelease), 0);
         std::vector<pid_t> aPid;
         for (int i = 0; i < 4; ++i)
         {
@@ -77,27 +80,36 @@ TEST_F(InstanceLockTest, CopiesStartedTogetherOpenExactlyOne)
             if (pid == 0)
             {
                 char c;
-                close(aPipe[1]);
-                (void)!read(aPipe[0], &c, 1); // all start at the same moment
+                close(aGo[1]);
+                close(aRelease[1]);
+                (void)!read(aGo[0], &c, 1);
                 CInstanceLock lock;
                 std::string strError;
                 const bool bOwner = lock.Acquire(kProgram + std::to_string(nRound), strError) ==
                                     CInstanceLock::EResult::Acquired;
-                usleep(200 * 1000); // hold it while the others try
-                _exit(bOwner ? 10 : 20);
+                (void)!write(aAnswer[1], bOwner ? "y" : "n", 1);
+                (void)!read(aRelease[0], &c, 1);
+                _exit(0);
             }
             aPid.push_back(pid);
         }
-        close(aPipe[0]);
-        close(aPipe[1]); // releases every child at once
+        close(aGo[0]);
+        close(aGo[1]); // releases every child at once
+        close(aAnswer[1]);
         int nOwners = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            char c = 0;
+            ASSERT_EQ(read(aAnswer[0], &c, 1), 1);
+            nOwners += c == 'y';
+        }
+        close(aRelease[1]);
         for (pid_t pid : aPid)
         {
-            int nStatus = 0;
-            waitpid(pid, &nStatus, 0);
-            ASSERT_TRUE(WIFEXITED(nStatus));
-            nOwners += WEXITSTATUS(nStatus) == 10;
+            waitpid(pid, nullptr, 0);
         }
+        close(aAnswer[0]);
+        close(aRelease[0]);
         EXPECT_EQ(nOwners, 1) << "round " << nRound;
     }
 }
