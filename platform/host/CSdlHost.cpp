@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 void CSdlHost::CWindowDeleter::operator()(SDL_Window* p) const
 {
@@ -34,6 +35,11 @@ CSdlHost::~CSdlHost()
 
 bool CSdlHost::OpenWindow(const WindowOptions& options)
 {
+    // The window class names the game to the desktop (task bars group and name by it). SDL
+    // 2.26 reads it from the environment only; a user's own setting still wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.classname.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.classname.c_str(), 0);
+    SDL_SetHintWithPriority(SDL_HINT_APP_NAME, options.caption.c_str(), SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "starcatch: cannot open a window: %s\n", SDL_GetError());
