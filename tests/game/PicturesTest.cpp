@@ -98,3 +98,26 @@ TEST(Pictures, KeyColourAndCells)
     EXPECT_LT(100 + title.GetHeight(), 300);
     EXPECT_GT(Visible(title, title.GetRect()).nCount, 10000);
 }
+
+#include "CMainWindow.h"
+
+namespace
+{
+struct CWindowProbe : CMainWindow
+{
+    int Fill(WindowOptions& o) { return FillWindowOptions(o); }
+};
+} // namespace
+
+TEST(MainWindow, APlainBorderless640By480WindowNamedStarcatch)
+{
+    CWindowProbe window;
+    WindowOptions options;
+    EXPECT_EQ(window.Fill(options), 0);
+    EXPECT_EQ(options.caption, "Starcatch");
+    EXPECT_EQ(options.classname, "Starcatch");
+    EXPECT_EQ(options.size_x, 640);
+    EXPECT_EQ(options.size_y, 480);
+    EXPECT_EQ(options.style, 0x000A0000u); // the system menu and the minimise box only
+    EXPECT_TRUE(options.IsBorderless());
+}

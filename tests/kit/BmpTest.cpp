@@ -1,3 +1,4 @@
+#include "CAsOrdinaryUser.h"
 #include "CCrc32.h"
 #include "CDIB32.h"
 #include "CTempDir.h"
@@ -163,13 +164,16 @@ TEST(Bmp, LoadNamesTheFileAndWhereItLooked)
     EXPECT_NE(s.Load(dir.File("junk.bmp")), 0);
     EXPECT_NE(s.GetLastError().find("junk.bmp"), std::string::npos);
 
-    if (geteuid() != 0)
-    {
-        dir.Write("secret.bmp", "BM");
-        chmod(dir.File("secret.bmp").c_str(), 0);
-        EXPECT_NE(s.Load(dir.File("secret.bmp")), 0);
-        EXPECT_NE(s.GetLastError().find("Permission denied"), std::string::npos);
-    }
+    AsOrdinaryUser({dir.Path()},
+                   [&]
+                   {
+                       dir.Write("secret.bmp", "BM");
+                       chmod(dir.File("secret.bmp").c_str(), 0);
+                       CDIB32 hidden;
+                       EXPECT_NE(hidden.Load(dir.File("secret.bmp")), 0);
+                       EXPECT_NE(hidden.GetLastError().find("Permission denied"),
+                                 std::string::npos);
+                   });
 }
 
 namespace

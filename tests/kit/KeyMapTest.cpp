@@ -85,3 +85,27 @@ TEST_F(KeyMapTest, DefaultMapping)
         EXPECT_TRUE(keys.IsKeyPushed(c.nVKey)) << "virtual key " << c.nVKey << " scan " << c.nScan;
     }
 }
+
+#include "host/CSdlHost.h"
+
+#include <SDL_scancode.h>
+
+TEST(SdlHost, ScanCodesOfTheGamesKeys)
+{
+    // The desktop keys the game maps, as set-1 codes with 0x80 for the extended keys.
+    const struct
+    {
+        int nSdl;
+        int nSet1;
+    } aCase[] = {
+        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_UP, 0xC8},     {SDL_SCANCODE_DOWN, 0xD0},
+        {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD},  {SDL_SCANCODE_KP_8, 0x48},
+        {SDL_SCANCODE_KP_2, 0x50},   {SDL_SCANCODE_KP_4, 0x4B},   {SDL_SCANCODE_KP_6, 0x4D},
+        {SDL_SCANCODE_SPACE, 0x39},  {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_KP_ENTER, 0x9C},
+        {SDL_SCANCODE_F2, 0x3C},     {SDL_SCANCODE_F3, 0x3D},     {SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const auto& c : aCase)
+    {
+        EXPECT_EQ(CSdlHost::ToScanCode(c.nSdl), c.nSet1) << c.nSdl;
+    }
+}
