@@ -21,6 +21,7 @@ uint32_t Ch(uint32_t dw, int nShift)
 {
     return (dw >> nShift) & 0xFFu;
 }
+
 } // namespace
 
 CDIB32::CDIB32(const CDIB32& other)
@@ -190,18 +191,24 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
             lpSrcPixels + static_cast<size_t>(sy) * static_cast<size_t>(lpSrc->GetWidth());
         uint32_t* lpDstRow =
             lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth) + rc.left - nSrcX0;
-        for (uint32_t i = runs.anRowStart[static_cast<size_t>(sy)];
-             i < runs.anRowStart[static_cast<size_t>(sy) + 1]; ++i)
+        // Runs are in order along the row: skip to the first that ends past the left edge
+        // (a sheet row holds the runs of every cell beside this one), stop at the right edge.
+        const uint32_t* lpRun = runs.anRun.data() + runs.anRowStart[static_cast<size_t>(sy)];
+        const uint32_t* lpEnd = runs.anRun.data() + runs.anRowStart[static_cast<size_t>(sy) + 1];
+        lpRun = std::partition_point(
+            lpRun, lpEnd,
+            [nSrcX0](uint32_t r) { return static_cast<int>((r >> 16) + (r & 0xFFFFu)) <= nSrcX0; });
+        for (; lpRun < lpEnd; ++lpRun)
         {
-            int a = static_cast<int>(runs.anRun[i] >> 16);
-            int b = a + static_cast<int>(runs.anRun[i] & 0xFFFFu);
+            int a = static_cast<int>(*lpRun >> 16);
+            if (a >= nSrcX1)
+            {
+                break;
+            }
+            int b = a + static_cast<int>(*lpRun & 0xFFFFu);
             a = a > nSrcX0 ? a : nSrcX0;
             b = b < nSrcX1 ? b : nSrcX1;
-            if (a < b)
-            {
-                std::memcpy(lpDstRow + a, lpSrcRow + a,
-                            static_cast<size_t>(b - a) * sizeof(uint32_t));
-            }
+            std::memcpy(lpDstRow + a, lpSrcRow + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
         }
     }
     return 0;
