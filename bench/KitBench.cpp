@@ -3,6 +3,7 @@
 
 #include <SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
 #include <pixman.h>
@@ -218,6 +219,29 @@ void RotoZoom_SDL2_gfx(benchmark::State& st)
 }
 
 // ---- BlendBlt: the ending's pulsing picture and a fading credit line ----
+// The largest per-channel difference between a peer's blend and the kit's exact one, over
+// the same frame: reported beside the peer's time.
+template <class F> double BlendError(CDIB32& src, F fnPeer)
+{
+    CDIB32 exact = D().frame, peer = D().frame;
+    exact.BlendBlt(&src, 120, 300, 0x808080, 0x808080);
+    fnPeer(peer);
+    int nMax = 0;
+    for (int y = 0; y < 480; ++y)
+    {
+        for (int x = 0; x < 640; ++x)
+        {
+            for (int nShift : {16, 8, 0})
+            {
+                const int a = static_cast<int>((exact.GetPixel(x, y) >> nShift) & 0xFF);
+                const int b = static_cast<int>((peer.GetPixel(x, y) >> nShift) & 0xFF);
+                nMax = std::max(nMax, a > b ? a - b : b - a);
+            }
+        }
+    }
+    return nMax;
+}
+
 void Blend_Kit(benchmark::State& st)
 {
     CDIB32& src = st.range(0) ? D().picture : D().line;
@@ -228,7 +252,7 @@ void Blend_Kit(benchmark::State& st)
     }
 }
 // Two SDL passes: MOD by a grey mask (dst * rate / 255), then ADD of the picture colour-modded
-// by the rate. Off by up to 2 per channel (255 for 256).
+// by the rate. Not exact (255 for 256, other rounding): max_error says by how much.
 void Blend_SDL_TwoPass(benchmark::State& st)
 {
     CDIB32 src = st.range(0) ? D().picture : D().line;
@@ -249,17 +273,24 @@ void Blend_SDL_TwoPass(benchmark::State& st)
     SDL_SetSurfaceBlendMode(m.get(), SDL_BLENDMODE_MOD);
     SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_ADD);
     SDL_SetSurfaceColorMod(s.get(), 128, 128, 128);
+    auto TwoPass = [&](SDL_Surface* lpDst) {
+        SDL_Rect rd{120, 300, 0, 0};
+        SDL_BlitSurface(m.get(), nullptr, lpDst, &rd);
+        rd = SDL_Rect{120, 300, 0, 0};
+        SDL_BlitSurface(s.get(), nullptr, lpDst, &rd);
+    };
+    st.counters["max_error"] = BlendError(src, [&](CDIB32& peer) {
+        CSurfacePtr p(CBenchData::Wrap(peer, false));
+        TwoPass(p.get());
+    });
     for (auto _ : st)
     {
-        SDL_Rect rd{120, 300, 0, 0};
-        SDL_BlitSurface(m.get(), nullptr, dst.get(), &rd);
-        rd = SDL_Rect{120, 300, 0, 0};
-        SDL_BlitSurface(s.get(), nullptr, dst.get(), &rd);
+        TwoPass(dst.get());
         benchmark::ClobberMemory();
     }
 }
 // pixman: OVER a half-transparent black through the picture's alpha (darkens under the
-// picture), then ADD the picture scaled by the rate. Off by up to 2 per channel.
+// picture), then ADD the picture scaled by the rate. Not exact: max_error says by how much.
 void Blend_pixman(benchmark::State& st)
 {
     CDIB32 src = st.range(0) ? D().picture : D().line;
@@ -285,11 +316,21 @@ void Blend_pixman(benchmark::State& st)
     pixman_image_t* lpMask = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, adwMask.data(), w * 4);
     pixman_color_t black{0, 0, 0, 0xFFFF};
     pixman_image_t* lpBlack = pixman_image_create_solid_fill(&black);
+    auto OverAdd = [&](pixman_image_t* lpTarget) {
+        pixman_image_composite32(PIXMAN_OP_OVER, lpBlack, lpMask, lpTarget, 0, 0, 0, 0, 120, 300,
+                                 w, h);
+        pixman_image_composite32(PIXMAN_OP_ADD, lpSrc, nullptr, lpTarget, 0, 0, 0, 0, 120, 300, w,
+                                 h);
+    };
+    st.counters["max_error"] = BlendError(src, [&](CDIB32& peer) {
+        pixman_image_t* lpPeer =
+            pixman_image_create_bits(PIXMAN_x8r8g8b8, 640, 480, peer.GetPtr(), 640 * 4);
+        OverAdd(lpPeer);
+        pixman_image_unref(lpPeer);
+    });
     for (auto _ : st)
     {
-        pixman_image_composite32(PIXMAN_OP_OVER, lpBlack, lpMask, lpDst, 0, 0, 0, 0, 120, 300, w,
-                                 h);
-        pixman_image_composite32(PIXMAN_OP_ADD, lpSrc, nullptr, lpDst, 0, 0, 0, 0, 120, 300, w, h);
+        OverAdd(lpDst);
         benchmark::ClobberMemory();
     }
     for (auto* p : {lpDst, lpSrc, lpMask, lpBlack})
