@@ -79,8 +79,7 @@ void CApp::RunMain()
         {
             m_lpMainWindow->SetExitCode(1);
         }
-        m_KeyMap.UnmapKey(kVKeyF2, m_lpKeyboard, kScanF2);
-        m_KeyMap.UnmapKey(kVKeyF3, m_lpKeyboard, kScanF3);
+        UnmapShellKeys();
         return;
     }
 
@@ -107,9 +106,14 @@ void CApp::RunMain()
             }
             timer.PaceFrame();
         }
-        m_KeyMap.UnmapKey(kVKeyF2, m_lpKeyboard, kScanF2);
-        m_KeyMap.UnmapKey(kVKeyF3, m_lpKeyboard, kScanF3);
+        UnmapShellKeys();
     }
+}
+
+void CApp::UnmapShellKeys()
+{
+    m_KeyMap.UnmapKey(kVKeyF2, m_lpKeyboard, kScanF2);
+    m_KeyMap.UnmapKey(kVKeyF3, m_lpKeyboard, kScanF3);
 }
 
 std::string CApp::GetIniPath()

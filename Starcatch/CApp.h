@@ -56,6 +56,7 @@ class CApp : public CAppRunner
 
   private:
     bool LoadPictures(std::string& strError);
+    void UnmapShellKeys();
 
     static inline CFrameObserver* s_lpObserver = nullptr;
 };

@@ -19,28 +19,18 @@ class CBltMapping
     bool Prepare(const CDIB32& dst, const CDIB32& src, int x, int y, const CRect* lpSrcRect,
                  const CSize* lpDstSize, const CRect* lpClip);
 
-    // Calls fn(destination pixel, source pixel) for every mapped pixel that is not the key.
-    template <class F> void ForEachKeyed(CDIB32& dst, const CDIB32& src, F fn) const
+    // For a scaled mapping: calls fn(destination pixel, source pixel) for every mapped pixel
+    // that is not the key. (One-to-one mappings are copied row by row by their callers.)
+    template <class F> void ForEachScaledKeyed(CDIB32& dst, const CDIB32& src, F fn) const
     {
         const uint32_t dwKey = src.GetColorKey();
         const size_t nDstPitch = static_cast<size_t>(dst.GetWidth());
         const size_t nSrcPitch = static_cast<size_t>(src.GetWidth());
+        uint32_t* lpPixels = dst.GetPtr();
         for (int dy = m_rcDst.top; dy < m_rcDst.bottom; ++dy)
         {
-            uint32_t* lpDst = dst.GetPtr() + static_cast<size_t>(dy) * nDstPitch;
+            uint32_t* lpDst = lpPixels + static_cast<size_t>(dy) * nDstPitch;
             const uint32_t* lpSrcRow = src.GetPtr() + static_cast<size_t>(GetSrcY(dy)) * nSrcPitch;
-            if (!m_bScaled)
-            {
-                const uint32_t* lpSrc = lpSrcRow + m_nSrcX0;
-                for (int dx = m_rcDst.left; dx < m_rcDst.right; ++dx, ++lpSrc)
-                {
-                    if (*lpSrc != dwKey)
-                    {
-                        fn(lpDst[dx], *lpSrc);
-                    }
-                }
-                continue;
-            }
             for (int dx = m_rcDst.left; dx < m_rcDst.right; ++dx)
             {
                 uint32_t dwSrc = lpSrcRow[m_anSrcX[static_cast<size_t>(dx - m_rcDst.left)]];

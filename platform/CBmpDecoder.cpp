@@ -250,9 +250,6 @@ bool CDecoder::ReadHeaders()
             return Fail("the BMP picture's bit fields need 16 or 32 bits per pixel");
         }
         break;
-    case kJpeg:
-    case kPng:
-        return Fail("the BMP picture holds JPEG or PNG data, which is not supported");
     default:
         return Fail("the BMP picture uses an unknown compression");
     }

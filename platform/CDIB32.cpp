@@ -175,7 +175,7 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
     }
     if (map.IsScaled())
     {
-        map.ForEachKeyed(*this, *lpSrc, [](uint32_t& d, uint32_t s) { d = s; });
+        map.ForEachScaledKeyed(*this, *lpSrc, [](uint32_t& d, uint32_t s) { d = s; });
         return 0;
     }
     // One to one: copy the source's runs of non-key pixels that fall inside the mapping.
@@ -241,7 +241,7 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     };
     if (map.IsScaled())
     {
-        map.ForEachKeyed(*this, *lpSrc, Blend);
+        map.ForEachScaledKeyed(*this, *lpSrc, Blend);
         return 0;
     }
     const CRect& rc = map.GetDstRect();

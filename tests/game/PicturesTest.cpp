@@ -39,16 +39,7 @@ CBox Visible(const CDIB32& s, const CRect& rc)
 TEST(Pictures, GeneratorReproducesTheCommittedFiles)
 {
     CTempDir dir;
-    const struct
-    {
-        const char* lpName;
-        CDIB32 surface;
-    } aPicture[] = {
-        {"ball.bmp", CPictureGenerator::MakeBallSheet()},
-        {"star.bmp", CPictureGenerator::MakeStarSheet()},
-        {"title.bmp", CPictureGenerator::MakeTitle()},
-    };
-    for (const auto& p : aPicture)
+    for (const auto& p : CPictureGenerator::MakeAll())
     {
         ASSERT_TRUE(CBmpWriter::Write(dir.File(p.lpName), p.surface));
         CTempDir dummy;

@@ -379,3 +379,12 @@ CDIB32 CPictureGenerator::MakeTitle()
     s.SetColorKey(kKey);
     return s;
 }
+
+std::vector<CPictureGenerator::CPicture> CPictureGenerator::MakeAll()
+{
+    std::vector<CPicture> a;
+    a.push_back(CPicture{"ball.bmp", MakeBallSheet()});
+    a.push_back(CPicture{"star.bmp", MakeStarSheet()});
+    a.push_back(CPicture{"title.bmp", MakeTitle()});
+    return a;
+}

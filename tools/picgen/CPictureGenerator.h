@@ -2,6 +2,8 @@
 
 #include "CDIB32.h"
 
+#include <vector>
+
 // Draws the game's three pictures from shapes of its own, so the output depends on nothing
 // installed. Only arithmetic and square roots are used (no libm trigonometry), so every machine
 // produces the same bytes.
@@ -13,4 +15,12 @@ class CPictureGenerator
     static CDIB32 MakeBallSheet();
     static CDIB32 MakeStarSheet();
     static CDIB32 MakeTitle();
+
+    // The three files of data/, by name.
+    struct CPicture
+    {
+        const char* lpName;
+        CDIB32 surface;
+    };
+    static std::vector<CPicture> MakeAll();
 };

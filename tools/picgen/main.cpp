@@ -13,16 +13,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string strDir = argv[1];
-    const struct
-    {
-        const char* lpName;
-        CDIB32 surface;
-    } aOut[] = {
-        {"ball.bmp", CPictureGenerator::MakeBallSheet()},
-        {"star.bmp", CPictureGenerator::MakeStarSheet()},
-        {"title.bmp", CPictureGenerator::MakeTitle()},
-    };
-    for (const auto& out : aOut)
+    for (const auto& out : CPictureGenerator::MakeAll())
     {
         const std::string strPath = strDir + "/" + out.lpName;
         if (!CBmpWriter::Write(strPath, out.surface))
