@@ -149,7 +149,34 @@ int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
 
 void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue)
 {
-    CProfile::WriteString(strSection, strKey, std::to_string(nValue), GetIniPath());
+    const std::string strPath = GetIniPath();
+    std::string strWhy;
+    switch (CProfile::Write(strSection, strKey, std::to_string(nValue), strPath, strWhy))
+    {
+    case CProfile::EWrite::Refused:
+    case CProfile::EWrite::Failed:
+        // The game goes on either way; the title reads the store 60 times a second, so the
+        // player is told once per run rather than on every retry.
+        if (!m_bWriteFailureReported)
+        {
+            m_bWriteFailureReported = true;
+            std::fprintf(stderr, "starcatch: progress is not saved: %s: %s\n",
+                         strPath.empty() ? "Starcatch.ini" : strPath.c_str(), strWhy.c_str());
+        }
+        break;
+    case CProfile::EWrite::InPlace:
+        if (!strWhy.empty() && !m_bInPlaceReported)
+        {
+            m_bInPlaceReported = true;
+            std::fprintf(stderr,
+                         "starcatch: %s is written in place, which is not crash-safe: %s\n",
+                         strPath.c_str(), strWhy.c_str());
+        }
+        break;
+    case CProfile::EWrite::Replaced:
+    case CProfile::EWrite::Unchanged:
+        break;
+    }
 }
 
 int CApp::GetPlayMaxStage()

@@ -58,6 +58,8 @@ class CApp : public CAppRunner
     bool LoadPictures(std::string& strError);
     void UnmapShellKeys();
 
+    bool m_bWriteFailureReported = false;
+    bool m_bInPlaceReported = false;
     static inline CFrameObserver* s_lpObserver = nullptr;
 };
 

@@ -1,5 +1,4 @@
-// The desktop game: one copy per program file, in an SDL2 window.
-#include "CFileLocator.h"
+// The desktop game: one copy per program file and user, in an SDL2 window.
 #include "CStarcatch.h"
 #include "host/CInstanceLock.h"
 #include "host/CSdlHost.h"
@@ -14,12 +13,22 @@ int main(int /*argc*/, char** /*argv*/)
     ssize_t n = readlink("/proc/self/exe", strProgram.data(), strProgram.size() - 1);
     strProgram.resize(n > 0 ? static_cast<size_t>(n) : 0);
 
-    CInstanceLock lock;
+    CSdlHost host;
     std::string strError;
+    // Before the lock: a copy that can show nothing must not keep the real one from starting.
+    if (!host.CheckDisplay(strError))
+    {
+        std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
+        return 1;
+    }
+    CInstanceLock lock;
     switch (lock.Acquire(strProgram, strError))
     {
     case CInstanceLock::EResult::OtherRunning:
         return 0; // the running copy has been asked to come to the front
+    case CInstanceLock::EResult::NotAnswering:
+        std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
+        return 1;
     case CInstanceLock::EResult::Unavailable:
         std::fprintf(stderr, "starcatch: running without the single-copy check: %s\n",
                      strError.c_str());
@@ -27,7 +36,6 @@ int main(int /*argc*/, char** /*argv*/)
     case CInstanceLock::EResult::Acquired:
         break;
     }
-    CSdlHost host;
     host.SetInstanceLock(&lock);
     return CStarcatch::Run(host);
 }

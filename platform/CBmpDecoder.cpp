@@ -1,5 +1,6 @@
 #include "CBmpDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -67,12 +68,16 @@ enum : uint32_t
 class CDecoder
 {
   public:
-    CDecoder(const uint8_t* lpData, size_t nSize, std::string& strError)
-        : m_lpData(lpData), m_nSize(nSize), m_strError(strError)
+    // lpHead holds the file's first nHead bytes; nFileSize is the size of the whole file.
+    CDecoder(const uint8_t* lpHead, size_t nHead, uint64_t nFileSize, std::string& strError)
+        : m_lpData(lpHead), m_nHead(nHead), m_nSize(nFileSize), m_strError(strError)
     {
     }
 
-    bool Run(int& nWidth, int& nHeight, std::vector<uint32_t>& anPixel);
+    bool Plan(CBmpDecoder::CLayout& layout);
+    // lpPixels holds nPixels bytes from the file's pixel offset on.
+    bool Run(const uint8_t* lpPixels, size_t nPixels, int& nWidth, int& nHeight,
+             std::vector<uint32_t>& anPixel);
 
   private:
     bool Fail(const char* lpMessage)
@@ -83,6 +88,7 @@ class CDecoder
     bool ReadHeaders();
     bool ReadPalette();
     bool DecodeRaw(std::vector<uint32_t>& anPixel);
+    uint64_t RawBytes() const;
     bool DecodeRle(std::vector<uint32_t>& anPixel);
     bool PaletteColor(uint32_t nIndex, uint32_t& dwColor) const
     {
@@ -95,7 +101,10 @@ class CDecoder
     }
 
     const uint8_t* m_lpData;
-    size_t m_nSize;
+    size_t m_nHead;
+    uint64_t m_nSize;
+    const uint8_t* m_lpPixels = nullptr;
+    size_t m_nPixels = 0;
     std::string& m_strError;
 
     uint32_t m_nHeaderSize = 0;
@@ -116,7 +125,7 @@ class CDecoder
 
 bool CDecoder::ReadHeaders()
 {
-    if (m_nSize < 18)
+    if (m_nHead < 18)
     {
         return Fail("the file is too short to be a BMP picture");
     }
@@ -149,7 +158,7 @@ bool CDecoder::ReadHeaders()
     default:
         return Fail("the BMP header has an unknown size");
     }
-    if (14 + static_cast<uint64_t>(m_nHeaderSize) > m_nSize)
+    if (14 + static_cast<uint64_t>(m_nHeaderSize) > m_nHead)
     {
         return Fail("the file ends inside the BMP header");
     }
@@ -266,7 +275,7 @@ bool CDecoder::ReadHeaders()
         {
             // The masks follow a 40-byte header.
             uint64_t nMaskBytes = m_nCompression == kAlphaBitFields ? 16 : 12;
-            if (m_nAfterHeader + nMaskBytes > m_nSize)
+            if (m_nAfterHeader + nMaskBytes > m_nHead)
             {
                 return Fail("the file ends inside the BMP colour masks");
             }
@@ -304,6 +313,39 @@ bool CDecoder::ReadHeaders()
     {
         return Fail("the BMP header's image size is larger than the file");
     }
+    // Uncompressed rows must all be there before a pixel is allocated for them.
+    if (m_nCompression != kRle8 && m_nCompression != kRle4 && RawBytes() > m_nSize - m_nPixelOffset)
+    {
+        return Fail("the file ends inside the BMP pixel data");
+    }
+    return true;
+}
+
+uint64_t CDecoder::RawBytes() const
+{
+    const uint64_t nStride = ((static_cast<uint64_t>(m_nWidth) * m_nBitCount + 31) / 32) * 4;
+    return nStride * static_cast<uint64_t>(m_nHeight);
+}
+
+bool CDecoder::Plan(CBmpDecoder::CLayout& layout)
+{
+    if (!ReadHeaders() || !ReadPalette())
+    {
+        return false;
+    }
+    layout.nPixelOffset = m_nPixelOffset;
+    if (m_nCompression == kRle8 || m_nCompression == kRle4)
+    {
+        // Every code yields at least one pixel, ends a row, or moves by a delta of four
+        // bytes, so a stream longer than this holds nothing a picture could use.
+        const uint64_t nPixels = static_cast<uint64_t>(m_nWidth * m_nHeight);
+        const uint64_t nBound = 4 * nPixels + 4 * static_cast<uint64_t>(m_nHeight) + 4;
+        layout.nPixelBytes = std::min(nBound, m_nSize - m_nPixelOffset);
+    }
+    else
+    {
+        layout.nPixelBytes = RawBytes();
+    }
     return true;
 }
 
@@ -329,6 +371,10 @@ bool CDecoder::ReadPalette()
     {
         return Fail("the BMP palette does not fit before the pixel data");
     }
+    if (m_nAfterHeader + nEntries * nEntrySize > m_nHead)
+    {
+        return Fail("the file ends inside the BMP palette");
+    }
     m_adwPalette.resize(static_cast<size_t>(nEntries));
     const uint8_t* p = m_lpData + m_nAfterHeader;
     for (auto& dwColor : m_adwPalette)
@@ -342,15 +388,14 @@ bool CDecoder::ReadPalette()
 bool CDecoder::DecodeRaw(std::vector<uint32_t>& anPixel)
 {
     const uint64_t nStride = ((static_cast<uint64_t>(m_nWidth) * m_nBitCount + 31) / 32) * 4;
-    const uint64_t nNeed = nStride * static_cast<uint64_t>(m_nHeight);
-    if (nNeed > m_nSize - m_nPixelOffset)
+    if (RawBytes() > m_nPixels)
     {
         return Fail("the file ends inside the BMP pixel data");
     }
     const size_t nW = static_cast<size_t>(m_nWidth);
     for (int64_t nRow = 0; nRow < m_nHeight; ++nRow)
     {
-        const uint8_t* lpRow = m_lpData + m_nPixelOffset + nStride * static_cast<uint64_t>(nRow);
+        const uint8_t* lpRow = m_lpPixels + nStride * static_cast<uint64_t>(nRow);
         int64_t nY = m_bTopDown ? nRow : m_nHeight - 1 - nRow;
         uint32_t* lpOut = anPixel.data() + static_cast<size_t>(nY) * nW;
         for (size_t x = 0; x < nW; ++x)
@@ -402,8 +447,8 @@ bool CDecoder::DecodeRaw(std::vector<uint32_t>& anPixel)
 bool CDecoder::DecodeRle(std::vector<uint32_t>& anPixel)
 {
     const bool bRle4 = m_nCompression == kRle4;
-    const uint8_t* p = m_lpData + m_nPixelOffset;
-    const uint8_t* lpEnd = m_lpData + m_nSize;
+    const uint8_t* p = m_lpPixels;
+    const uint8_t* lpEnd = m_lpPixels + m_nPixels;
     int64_t x = 0;
     int64_t nRow = 0; // from the bottom
     auto Put = [&](uint32_t nIndex) -> bool
@@ -486,12 +531,22 @@ bool CDecoder::DecodeRle(std::vector<uint32_t>& anPixel)
     }
 }
 
-bool CDecoder::Run(int& nWidth, int& nHeight, std::vector<uint32_t>& anPixel)
+bool CDecoder::Run(const uint8_t* lpPixels, size_t nPixels, int& nWidth, int& nHeight,
+                   std::vector<uint32_t>& anPixel)
 {
-    if (!ReadHeaders() || !ReadPalette())
+    CBmpDecoder::CLayout layout;
+    if (!Plan(layout))
     {
         return false;
     }
+    if (!lpPixels)
+    {
+        // The whole file is in memory: the pixels follow the header in it.
+        lpPixels = m_lpData + std::min<uint64_t>(m_nPixelOffset, m_nHead);
+        nPixels = static_cast<size_t>(m_nHead - std::min<uint64_t>(m_nPixelOffset, m_nHead));
+    }
+    m_lpPixels = lpPixels;
+    m_nPixels = nPixels;
     std::vector<uint32_t> anOut(static_cast<size_t>(m_nWidth * m_nHeight), 0);
     bool bOk =
         (m_nCompression == kRle8 || m_nCompression == kRle4) ? DecodeRle(anOut) : DecodeRaw(anOut);
@@ -510,6 +565,21 @@ bool CDecoder::Run(int& nWidth, int& nHeight, std::vector<uint32_t>& anPixel)
 bool CBmpDecoder::Decode(const uint8_t* lpData, size_t nSize, int& nWidth, int& nHeight,
                          std::vector<uint32_t>& anPixel, std::string& strError)
 {
-    CDecoder decoder(lpData, nSize, strError);
-    return decoder.Run(nWidth, nHeight, anPixel);
+    CDecoder decoder(lpData, nSize, nSize, strError);
+    return decoder.Run(nullptr, 0, nWidth, nHeight, anPixel);
+}
+
+bool CBmpDecoder::Plan(const uint8_t* lpHead, size_t nHead, uint64_t nFileSize, CLayout& layout,
+                       std::string& strError)
+{
+    CDecoder decoder(lpHead, nHead, nFileSize, strError);
+    return decoder.Plan(layout);
+}
+
+bool CBmpDecoder::Decode(const uint8_t* lpHead, size_t nHead, uint64_t nFileSize,
+                         const uint8_t* lpPixels, size_t nPixels, int& nWidth, int& nHeight,
+                         std::vector<uint32_t>& anPixel, std::string& strError)
+{
+    CDecoder decoder(lpHead, nHead, nFileSize, strError);
+    return decoder.Run(lpPixels, nPixels, nWidth, nHeight, anPixel);
 }

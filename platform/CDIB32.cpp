@@ -2,6 +2,7 @@
 
 #include "CBltMapping.h"
 #include "CBmpDecoder.h"
+#include "CFile.h"
 #include "CFileLocator.h"
 #include "CRandom.h"
 
@@ -117,21 +118,58 @@ int CDIB32::Load(const std::string& strPath)
     std::string strTried;
     for (const auto& strCandidate : CFileLocator::Candidates(strPath))
     {
-        std::string strData, strWhy;
-        if (!CFileLocator::ReadFile(strCandidate, kMaxBmpFile, strData, strWhy))
+        // Only a picture that is not there at all is looked for further: one that is there
+        // but unreadable must be named, not silently replaced by another copy.
+        CFile file;
+        std::string strWhy;
+        switch (file.Open(strCandidate, kMaxBmpFile, strWhy))
         {
-            strTried += "\n  " + strCandidate + ": " + strWhy;
+        case CFile::EOpen::Missing:
+            strTried += "\n  " + strCandidate + ": not found";
             continue;
+        case CFile::EOpen::Failed:
+            m_strError = strCandidate + ": " + strWhy;
+            return 1;
+        case CFile::EOpen::Opened:
+            break;
         }
-        if (LoadFromMemory(reinterpret_cast<const uint8_t*>(strData.data()), strData.size()) != 0)
+        if (LoadFromFile(file, strWhy) != 0)
         {
-            m_strError = strCandidate + ": " + m_strError;
+            m_strError = strCandidate + ": " + strWhy;
             return 1;
         }
         return 0;
     }
     m_strError = "cannot read \"" + strPath + "\"; looked in:" + strTried;
     return 1;
+}
+
+int CDIB32::LoadFromFile(const CFile& file, std::string& strError)
+{
+    std::vector<uint8_t> abHead(
+        static_cast<size_t>(std::min<uint64_t>(file.GetSize(), CBmpDecoder::kHeadBytes)));
+    CBmpDecoder::CLayout layout;
+    if (!file.ReadAt(0, abHead.data(), abHead.size(), strError) ||
+        !CBmpDecoder::Plan(abHead.data(), abHead.size(), file.GetSize(), layout, strError))
+    {
+        return 1;
+    }
+    std::vector<uint8_t> abPixel(static_cast<size_t>(layout.nPixelBytes));
+    int nWidth = 0, nHeight = 0;
+    std::vector<uint32_t> adw;
+    if (!file.ReadAt(layout.nPixelOffset, abPixel.data(), abPixel.size(), strError) ||
+        !CBmpDecoder::Decode(abHead.data(), abHead.size(), file.GetSize(), abPixel.data(),
+                             abPixel.size(), nWidth, nHeight, adw, strError))
+    {
+        return 1;
+    }
+    Touch();
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    m_adwPixel = std::move(adw);
+    m_dwColorKey = m_adwPixel[0];
+    m_strError.clear();
+    return 0;
 }
 
 void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)

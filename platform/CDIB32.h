@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CFile;
+
 // A 32-bit surface of 0x00RRGGBB pixels with a colour key. Every blitter is a method of the
 // destination surface and skips source pixels equal to the source's colour key.
 class CDIB32
@@ -24,6 +26,8 @@ class CDIB32
     // Returns 0, or 1 with the reason in GetLastError().
     int Load(const std::string& strPath);
     int LoadFromMemory(const uint8_t* lpData, size_t nSize);
+    // Reads only the header and the pixel bytes the picture needs.
+    int LoadFromFile(const CFile& file, std::string& strError);
     const std::string& GetLastError() const { return m_strError; }
 
     int GetWidth() const { return m_nWidth; }

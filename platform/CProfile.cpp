@@ -1,12 +1,17 @@
 #include "CProfile.h"
 
 #include "CFileLocator.h"
+#include "CUtf16.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -281,12 +286,121 @@ std::string CProfile::SetValue(const std::string& strContent, const std::string&
     return strOut;
 }
 
+namespace
+{
+// The file's text as UTF-8, with what it takes to write it back in its own encoding.
+struct CDecoded
+{
+    CUtf16::EOrder eOrder = CUtf16::EOrder::None;
+    std::string strTail;
+    std::string strText;
+};
+
+CDecoded Decode(const std::string& strRaw)
+{
+    CDecoded d;
+    d.eOrder = CUtf16::Detect(strRaw);
+    d.strText =
+        d.eOrder == CUtf16::EOrder::None ? strRaw : CUtf16::ToUtf8(strRaw, d.eOrder, d.strTail);
+    return d;
+}
+
+std::string Encode(const CDecoded& d, const std::string& strText)
+{
+    return d.eOrder == CUtf16::EOrder::None ? strText : CUtf16::FromUtf8(strText, d.eOrder, d.strTail);
+}
+
+bool WriteAll(int fd, const std::string& strData)
+{
+    size_t nDone = 0;
+    while (nDone < strData.size())
+    {
+        ssize_t n = write(fd, strData.data() + nDone, strData.size() - nDone);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            return false;
+        }
+        nDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string Reason(const std::string& strWhat)
+{
+    return strWhat + ": " + std::strerror(errno);
+}
+
+// Our own temporary files left by a copy killed mid-write: ".NAME.XXXXXX", owned by this user,
+// older than a minute and locked by nobody (a writer holds a lock on its file while it works).
+void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+{
+    DIR* lpDir = opendir(strDir.c_str());
+    if (!lpDir)
+    {
+        return;
+    }
+    const std::string strPrefix = "." + strName + ".";
+    const time_t nNow = time(nullptr);
+    while (const dirent* lpEntry = readdir(lpDir))
+    {
+        const std::string strEntry = lpEntry->d_name;
+        if (strEntry.size() != strPrefix.size() + 6 || strEntry.compare(0, strPrefix.size(), strPrefix) != 0)
+        {
+            continue;
+        }
+        int fd = openat(dirfd(lpDir), strEntry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+        {
+            continue;
+        }
+        struct stat st
+        {
+        };
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            nNow - st.st_mtime > 60 && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            unlinkat(dirfd(lpDir), strEntry.c_str(), 0);
+        }
+        close(fd);
+    }
+    closedir(lpDir);
+}
+
+// The way the Windows service writes: over the old bytes, then cut to length. Keeps the file's
+// inode, links, owner and mode, but a crash in the middle can leave it damaged.
+bool WriteInPlace(const std::string& strTarget, const std::string& strData, std::string& strWhy)
+{
+    int fd = open(strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+    {
+        strWhy = Reason("cannot open it for writing");
+        return false;
+    }
+    bool bOk = WriteAll(fd, strData) && ftruncate(fd, static_cast<off_t>(strData.size())) == 0 &&
+               fsync(fd) == 0;
+    if (!bOk)
+    {
+        strWhy = Reason("cannot write it");
+    }
+    if (close(fd) != 0 && bOk)
+    {
+        strWhy = Reason("cannot write it");
+        bOk = false;
+    }
+    return bOk;
+}
+} // namespace
+
 int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
                      const std::string& strPath)
 {
     std::string strData, strError, strValue;
     if (strPath.empty() || !CFileLocator::ReadFile(strPath, kMaxFileSize, strData, strError) ||
-        !FindValue(strData, strSection, strKey, strValue) || strValue.empty())
+        !FindValue(Decode(strData).strText, strSection, strKey, strValue) || strValue.empty())
     {
         return nDefault;
     }
@@ -296,11 +410,20 @@ int CProfile::GetInt(const std::string& strSection, const std::string& strKey, i
 bool CProfile::WriteString(const std::string& strSection, const std::string& strKey,
                            const std::string& strValue, const std::string& strPath)
 {
+    std::string strWhy;
+    const EWrite e = Write(strSection, strKey, strValue, strPath, strWhy);
+    return e != EWrite::Refused && e != EWrite::Failed;
+}
+
+CProfile::EWrite CProfile::Write(const std::string& strSection, const std::string& strKey,
+                                 const std::string& strValue, const std::string& strPath,
+                                 std::string& strWhy)
+{
     if (strPath.empty())
     {
-        return false;
+        strWhy = "no path (the current directory cannot be read)";
+        return EWrite::Failed;
     }
-    // Write through a symbolic link to the file it names, as an in-place write would.
     std::string strTarget = strPath;
     struct stat st
     {
@@ -310,49 +433,84 @@ bool CProfile::WriteString(const std::string& strSection, const std::string& str
     {
         if (S_ISLNK(st.st_mode))
         {
+            // Followed only when it is the user's own, as the kernel's protected_symlinks
+            // rule does in shared directories: a link planted by someone else could aim a
+            // write at any file this user may change.
+            if (st.st_uid != geteuid())
+            {
+                strWhy = "a symbolic link owned by another user; it is not followed";
+                return EWrite::Refused;
+            }
             char* lpReal = realpath(strPath.c_str(), nullptr);
             if (!lpReal)
             {
-                return false;
+                strWhy = Reason("a symbolic link that leads nowhere");
+                return EWrite::Failed;
             }
             strTarget = lpReal;
             std::free(lpReal);
             if (stat(strTarget.c_str(), &st) != 0)
             {
-                return false;
+                strWhy = Reason(strTarget);
+                return EWrite::Failed;
             }
         }
-        if (!S_ISREG(st.st_mode) || access(strTarget.c_str(), W_OK) != 0)
+        if (!S_ISREG(st.st_mode))
         {
-            return false; // a read-only file stays as it is
+            strWhy = "not a regular file";
+            return EWrite::Failed;
+        }
+        // Read-only means the write bits, for root too, who may write anything.
+        if ((st.st_mode & 0222) == 0 || access(strTarget.c_str(), W_OK) != 0)
+        {
+            strWhy = "the file is read-only";
+            return EWrite::Refused;
         }
         bExists = true;
     }
     else if (errno != ENOENT)
     {
-        return false;
+        strWhy = Reason("cannot look at it");
+        return EWrite::Failed;
     }
 
     std::string strOld, strError;
     if (bExists && !CFileLocator::ReadFile(strTarget, kMaxFileSize, strOld, strError))
     {
-        return false; // never replace what could not be read
+        strWhy = "cannot read it (" + strError + ")"; // never replace what could not be read
+        return EWrite::Failed;
     }
-    std::string strNew = SetValue(strOld, strSection, strKey, strValue);
+    const CDecoded decoded = Decode(strOld);
+    const std::string strNew =
+        Encode(decoded, SetValue(decoded.strText, strSection, strKey, strValue));
     if (bExists && strNew == strOld)
     {
-        return true;
+        return EWrite::Unchanged;
     }
 
     size_t nSlash = strTarget.rfind('/');
     std::string strDir = nSlash == std::string::npos ? "." : strTarget.substr(0, nSlash);
     std::string strName = nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
+    RemoveStaleTemporaries(strDir, strName);
+    // A file with other names keeps them all only when it is written where it is.
+    if (bExists && st.st_nlink > 1)
+    {
+        return WriteInPlace(strTarget, strNew, strWhy) ? EWrite::InPlace : EWrite::Failed;
+    }
     std::string strTemp = strDir + "/." + strName + ".XXXXXX";
     int fd = mkstemp(strTemp.data());
     if (fd < 0)
     {
-        return false;
+        const std::string strTempWhy = Reason("cannot make a temporary file in " + strDir);
+        if (bExists && WriteInPlace(strTarget, strNew, strWhy))
+        {
+            strWhy = strTempWhy;
+            return EWrite::InPlace;
+        }
+        strWhy = bExists ? strWhy : strTempWhy;
+        return EWrite::Failed;
     }
+    flock(fd, LOCK_EX); // marks the file as in use for RemoveStaleTemporaries
     mode_t nMode;
     if (bExists)
     {
@@ -365,23 +523,25 @@ bool CProfile::WriteString(const std::string& strSection, const std::string& str
         nMode = 0666 & ~nMask;
     }
     bool bOk = fchmod(fd, nMode) == 0;
-    size_t nDone = 0;
-    while (bOk && nDone < strNew.size())
+    // The replacement keeps the old file's owner and group; where that cannot be done (a file
+    // of another user's, writable by this one), the file is written in place instead.
+    if (bOk && bExists && (st.st_uid != geteuid() || st.st_gid != getegid()) &&
+        fchown(fd, st.st_uid, st.st_gid) != 0)
     {
-        ssize_t n = write(fd, strNew.data() + nDone, strNew.size() - nDone);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            bOk = false;
-            break;
-        }
-        nDone += static_cast<size_t>(n);
+        close(fd);
+        unlink(strTemp.c_str());
+        return WriteInPlace(strTarget, strNew, strWhy) ? EWrite::InPlace : EWrite::Failed;
     }
-    bOk = bOk && fsync(fd) == 0;
-    bOk = (close(fd) == 0) && bOk;
+    bOk = bOk && WriteAll(fd, strNew) && fsync(fd) == 0;
+    if (!bOk)
+    {
+        strWhy = Reason("cannot write " + strTemp);
+    }
+    if (close(fd) != 0 && bOk)
+    {
+        strWhy = Reason("cannot write " + strTemp);
+        bOk = false;
+    }
     if (bOk && rename(strTemp.c_str(), strTarget.c_str()) == 0)
     {
         int nDir = open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -390,8 +550,12 @@ bool CProfile::WriteString(const std::string& strSection, const std::string& str
             fsync(nDir);
             close(nDir);
         }
-        return true;
+        return EWrite::Replaced;
+    }
+    if (bOk)
+    {
+        strWhy = Reason("cannot rename " + strTemp);
     }
     unlink(strTemp.c_str());
-    return false;
+    return EWrite::Failed;
 }

@@ -19,6 +19,23 @@ class CProfile
     static bool WriteString(const std::string& strSection, const std::string& strKey,
                             const std::string& strValue, const std::string& strPath);
 
+    enum class EWrite
+    {
+        Replaced,  // a new file renamed over the old one
+        InPlace,   // written over the old bytes (other links, or the directory refuses a
+                   // temporary file); strWhy says why when the directory is the reason
+        Unchanged, // the file already held the value
+        Refused,   // a read-only file, or a link of another user's: left alone
+        Failed,    // nothing could be written; strWhy says why
+    };
+    // The same, telling the caller what happened. A UTF-16 file with a byte-order mark is
+    // written back in its own encoding. A link is followed only when it is the user's own; a
+    // file with more than one link, or one whose owner a replacement could not keep, is written
+    // in place. Our own temporary files left by a killed write are removed.
+    static EWrite Write(const std::string& strSection, const std::string& strKey,
+                        const std::string& strValue, const std::string& strPath,
+                        std::string& strWhy);
+
     // The same rules on file contents held in memory.
     static bool FindValue(const std::string& strContent, const std::string& strSection,
                           const std::string& strKey, std::string& strValue);

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,6 +35,28 @@ bool IsPrivateDir(const std::string& strDir, std::string& strError)
     return true;
 }
 
+// Makes strDir (mode 0700) unless it exists, then checks that it is ours alone.
+bool MakePrivateDir(const std::string& strDir, std::string& strError)
+{
+    if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        strError = strDir + ": " + std::strerror(errno);
+        return false;
+    }
+    return IsPrivateDir(strDir, strError);
+}
+
+std::string HomeDir()
+{
+    const char* lpHome = std::getenv("HOME");
+    if (lpHome && lpHome[0] == '/')
+    {
+        return lpHome;
+    }
+    const passwd* lpUser = getpwuid(geteuid());
+    return lpUser && lpUser->pw_dir && lpUser->pw_dir[0] == '/' ? lpUser->pw_dir : "";
+}
+
 std::string HashName(const std::string& s)
 {
     uint64_t h = 1469598103934665603ull; // FNV-1a
@@ -42,6 +67,25 @@ std::string HashName(const std::string& s)
     char acBuf[32];
     std::snprintf(acBuf, sizeof acBuf, "%016llx", static_cast<unsigned long long>(h));
     return acBuf;
+}
+
+int64_t NowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool SocketAddress(const std::string& strPath, sockaddr_un& addr)
+{
+    addr = sockaddr_un{};
+    addr.sun_family = AF_UNIX;
+    if (strPath.size() >= sizeof addr.sun_path)
+    {
+        return false;
+    }
+    std::memcpy(addr.sun_path, strPath.c_str(), strPath.size() + 1);
+    return true;
 }
 } // namespace
 
@@ -60,12 +104,22 @@ CInstanceLock::~CInstanceLock()
 
 std::string CInstanceLock::LockName(const std::string& strProgramPath)
 {
-    std::string s = strProgramPath;
-    for (char& c : s)
+    std::string s;
+    for (char c : strProgramPath)
     {
-        if (c == '/')
+        switch (c)
         {
-            c = '+';
+        case '%':
+            s += "%25";
+            break;
+        case '+':
+            s += "%2B";
+            break;
+        case '/':
+            s += '+';
+            break;
+        default:
+            s += c;
         }
     }
     // A file name may hold 255 bytes; keep long paths unique by their hash.
@@ -85,12 +139,48 @@ bool CInstanceLock::GetPrivateDir(std::string& strDir, std::string& strError)
         return true;
     }
     strDir = "/tmp/starcatch-" + std::to_string(geteuid());
-    if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST)
+    std::string strTmpError;
+    if (MakePrivateDir(strDir, strTmpError))
     {
-        strError = strDir + ": " + std::strerror(errno);
+        return true;
+    }
+    // Anyone may take that name in /tmp first; the user's own cache folder is out of reach
+    // of other users, so the check cannot be switched off from outside.
+    std::string strCache;
+    const char* lpCache = std::getenv("XDG_CACHE_HOME");
+    if (lpCache && lpCache[0] == '/')
+    {
+        strCache = lpCache;
+    }
+    else if (std::string strHome = HomeDir(); !strHome.empty())
+    {
+        strCache = strHome + "/.cache";
+    }
+    if (strCache.empty())
+    {
+        strError = strTmpError + ", and there is no home directory";
         return false;
     }
-    return IsPrivateDir(strDir, strError);
+    if (mkdir(strCache.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        strError = strTmpError + "; " + strCache + ": " + std::strerror(errno);
+        return false;
+    }
+    strDir = strCache + "/starcatch";
+    std::string strCacheError;
+    if (!MakePrivateDir(strDir, strCacheError))
+    {
+        strError = strTmpError + "; " + strCacheError;
+        return false;
+    }
+    return true;
+}
+
+long CInstanceLock::ReadOwnerPid(int nFd) const
+{
+    char acBuf[32] = {};
+    ssize_t n = pread(nFd, acBuf, sizeof acBuf - 1, 0);
+    return n > 0 ? std::strtol(acBuf, nullptr, 10) : 0;
 }
 
 CInstanceLock::EResult CInstanceLock::Acquire(const std::string& strProgramPath,
@@ -113,23 +203,39 @@ CInstanceLock::EResult CInstanceLock::Acquire(const std::string& strProgramPath,
     m_strSocketPath = strDir + "/starcatch-" + HashName(strName) + ".sock";
     if (flock(m_nLockFd, LOCK_EX | LOCK_NB) != 0)
     {
-        close(m_nLockFd);
-        m_nLockFd = -1;
-        if (errno != EWOULDBLOCK)
+        const int nError = errno;
+        if (nError != EWOULDBLOCK)
         {
-            strError = strLock + ": " + std::strerror(errno);
+            close(m_nLockFd);
+            m_nLockFd = -1;
+            strError = strLock + ": " + std::strerror(nError);
             return EResult::Unavailable;
         }
-        SendRaise();
-        return EResult::OtherRunning;
+        const bool bTaken = SendRaise();
+        const long nPid = ReadOwnerPid(m_nLockFd);
+        close(m_nLockFd);
+        m_nLockFd = -1;
+        if (bTaken)
+        {
+            return EResult::OtherRunning;
+        }
+        strError = "Starcatch is already running (process " +
+                   (nPid > 0 ? std::to_string(nPid) : std::string("unknown")) +
+                   ") but does not answer";
+        return EResult::NotAnswering;
+    }
+    // The owner's process id, for the message of a later copy that gets no answer.
+    const std::string strPid = std::to_string(getpid()) + "\n";
+    if (ftruncate(m_nLockFd, 0) != 0 ||
+        pwrite(m_nLockFd, strPid.data(), strPid.size(), 0) != static_cast<ssize_t>(strPid.size()))
+    {
+        // Only the message of a later copy loses the number; the lock itself holds.
     }
     sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (m_strSocketPath.size() >= sizeof addr.sun_path)
+    if (!SocketAddress(m_strSocketPath, addr))
     {
         return EResult::Acquired; // no raise channel, but still the only copy
     }
-    std::memcpy(addr.sun_path, m_strSocketPath.c_str(), m_strSocketPath.size() + 1);
     unlink(m_strSocketPath.c_str()); // a killed copy's socket; we hold the lock now
     m_nListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_nListenFd >= 0 &&
@@ -145,30 +251,60 @@ CInstanceLock::EResult CInstanceLock::Acquire(const std::string& strProgramPath,
 bool CInstanceLock::SendRaise() const
 {
     sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (m_strSocketPath.size() >= sizeof addr.sun_path)
+    if (!SocketAddress(m_strSocketPath, addr))
     {
         return false;
     }
-    std::memcpy(addr.sun_path, m_strSocketPath.c_str(), m_strSocketPath.size() + 1);
-    // The running copy may be a moment away from listening if both started together.
-    for (int nTry = 0; nTry < 20; ++nTry)
+    // Nothing here blocks: a stopped copy, or one whose queue is full, must not hold this one
+    // up past the deadline.
+    const int64_t nDeadline = NowMs() + kRaiseTimeoutMs;
+    for (;;)
     {
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0)
         {
             return false;
         }
         if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
         {
-            bool bOk = write(fd, "raise\n", 6) == 6;
+            if (send(fd, "raise\n", 6, MSG_NOSIGNAL) != 6)
+            {
+                close(fd);
+                return false;
+            }
+            char acBuf[8] = {};
+            size_t nGot = 0;
+            for (;;)
+            {
+                const int64_t nLeft = nDeadline - NowMs();
+                pollfd pfd{fd, POLLIN, 0};
+                if (nLeft <= 0 || poll(&pfd, 1, static_cast<int>(nLeft)) <= 0)
+                {
+                    break; // no answer in time (EINTR counts as none)
+                }
+                ssize_t n = recv(fd, acBuf + nGot, sizeof acBuf - 1 - nGot, 0);
+                if (n <= 0)
+                {
+                    break;
+                }
+                nGot += static_cast<size_t>(n);
+                if (std::memchr(acBuf, '\n', nGot) || nGot == sizeof acBuf - 1)
+                {
+                    break;
+                }
+            }
             close(fd);
-            return bOk;
+            return std::strncmp(acBuf, "ok\n", 3) == 0;
         }
         close(fd);
-        usleep(50 * 1000);
+        // The running copy may be a moment away from listening if both started together,
+        // or its queue is full: try again until the deadline.
+        if (NowMs() + 20 >= nDeadline)
+        {
+            return false;
+        }
+        usleep(20 * 1000);
     }
-    return false;
 }
 
 bool CInstanceLock::PollRaiseRequest()
@@ -191,20 +327,13 @@ bool CInstanceLock::PollRaiseRequest()
             IsPeerAllowed(cred.uid, geteuid()))
         {
             char acBuf[16] = {};
-            // The request is sent whole before the peer closes; wait briefly for it.
-            for (int nTry = 0; nTry < 10; ++nTry)
+            // The request is sent right after connecting; wait briefly for it.
+            pollfd pfd{fd, POLLIN, 0};
+            if (poll(&pfd, 1, 10) > 0 && recv(fd, acBuf, sizeof acBuf - 1, 0) > 0 &&
+                std::strncmp(acBuf, "raise", 5) == 0)
             {
-                ssize_t n = read(fd, acBuf, sizeof acBuf - 1);
-                if (n > 0)
-                {
-                    bRaise = bRaise || std::strncmp(acBuf, "raise", 5) == 0;
-                    break;
-                }
-                if (n == 0 || (errno != EAGAIN && errno != EINTR))
-                {
-                    break;
-                }
-                usleep(1000);
+                bRaise = true;
+                send(fd, "ok\n", 3, MSG_NOSIGNAL | MSG_DONTWAIT);
             }
         }
         close(fd);

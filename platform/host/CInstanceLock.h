@@ -3,37 +3,46 @@
 #include <string>
 #include <sys/types.h>
 
-// Keeps one copy of the game running per program file. The lock is a file named after the
-// program's full path ('/' replaced by '+') in a directory private to the user, held with
-// flock for the life of the process, so a killed copy never leaves a stale lock. A later copy
-// asks the running one to raise its window over a Unix socket beside the lock; requests from
-// any other user are refused.
+// Keeps one copy of the game running per program file and user. The lock is a file named after
+// the program's full path in a directory private to the user, held with flock for the life of
+// the process, so a killed copy never leaves a stale lock; it also holds the owner's process
+// id. A later copy asks the running one to raise its window over a Unix socket beside the
+// lock and waits a bounded time for its answer; requests from any other user are refused.
 class CInstanceLock
 {
   public:
     enum class EResult
     {
         Acquired,     // this is the only copy
-        OtherRunning, // another copy runs; it was asked to raise its window
+        OtherRunning, // another copy runs and has agreed to raise its window
+        NotAnswering, // another copy holds the lock but did not answer in time
         Unavailable,  // no private directory or lock could be made; run without one
     };
+
+    // How long a later copy waits in all for the running one to take its request.
+    static constexpr int kRaiseTimeoutMs = 1000;
 
     CInstanceLock() = default;
     CInstanceLock(const CInstanceLock&) = delete;
     CInstanceLock& operator=(const CInstanceLock&) = delete;
     ~CInstanceLock();
 
+    // strError holds the reason for NotAnswering and Unavailable.
     EResult Acquire(const std::string& strProgramPath, std::string& strError);
-    // True when a raise request from the same user arrived since the last call.
+    // True when a raise request from the same user arrived since the last call; each such
+    // request is answered, so its sender knows it was taken.
     bool PollRaiseRequest();
 
+    // The path with '%' and '+' escaped and then each '/' made a '+': no two paths share a name.
     static std::string LockName(const std::string& strProgramPath);
-    // XDG_RUNTIME_DIR, else a 0700 directory of the user's own under /tmp, verified first.
+    // XDG_RUNTIME_DIR, else a 0700 directory of the user's own under /tmp, else one in the
+    // user's cache folder; each verified before it is used.
     static bool GetPrivateDir(std::string& strDir, std::string& strError);
     static bool IsPeerAllowed(uid_t nPeer, uid_t nSelf) { return nPeer == nSelf; }
 
   private:
     bool SendRaise() const;
+    long ReadOwnerPid(int nFd) const;
 
     int m_nLockFd = -1;
     int m_nListenFd = -1;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 void CSdlHost::CWindowDeleter::operator()(SDL_Window* p) const
 {
@@ -33,6 +34,57 @@ CSdlHost::~CSdlHost()
     SDL_Quit();
 }
 
+bool CSdlHost::InitVideo(std::string& strError)
+{
+    if (m_bVideo)
+    {
+        return true;
+    }
+    // Without a display SDL would fall back to its offscreen or dummy driver and run the game
+    // unseen, holding the single-copy lock. Those run only when the user chose them.
+    const char* lpChosen = std::getenv("SDL_VIDEODRIVER");
+    if (!lpChosen || !*lpChosen)
+    {
+        std::string strDrivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        {
+            const std::string strName = SDL_GetVideoDriver(i);
+            if (strName != "offscreen" && strName != "dummy" && strName != "evdev")
+            {
+                strDrivers += (strDrivers.empty() ? "" : ",") + strName;
+            }
+        }
+        const char* lpDisplay = std::getenv("DISPLAY");
+        const char* lpWayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!lpDisplay || !*lpDisplay) && (!lpWayland || !*lpWayland))
+        {
+            strError = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, strDrivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        strError = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    m_bVideo = true;
+    return true;
+}
+
+bool CSdlHost::CheckDisplay(std::string& strError)
+{
+    if (!InitVideo(strError))
+    {
+        return false;
+    }
+    // The window class is read from the environment when video starts, which OpenWindow
+    // does with the game's options; this was only a look.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_bVideo = false;
+    return true;
+}
+
 bool CSdlHost::OpenWindow(const WindowOptions& options)
 {
     // The window class names the game to the desktop (task bars group and name by it). SDL
@@ -40,23 +92,26 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     setenv("SDL_VIDEO_X11_WMCLASS", options.classname.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.classname.c_str(), 0);
     SDL_SetHintWithPriority(SDL_HINT_APP_NAME, options.caption.c_str(), SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    std::string strError;
+    if (!InitVideo(strError))
     {
-        std::fprintf(stderr, "starcatch: cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
         return false;
     }
-    m_bVideo = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The frame is one 640 x 480 copy: a plain window surface does it with the least work
     // (measured: 3 % of a core against 15 % through OpenGL on a machine without a GPU). A
     // user's own setting of the hint still wins.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    Uint32 nFlags = SDL_WINDOW_SHOWN;
+    // Hidden until the first frame: a game that cannot start shows its message box alone,
+    // not over an empty black window.
+    Uint32 nFlags = SDL_WINDOW_HIDDEN;
     if (options.IsBorderless())
     {
         nFlags |= SDL_WINDOW_BORDERLESS;
     }
+    m_bShown = false;
     m_lpWindow.reset(SDL_CreateWindow(options.caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, options.size_x, options.size_y,
                                       nFlags));
@@ -65,12 +120,10 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
         std::fprintf(stderr, "starcatch: cannot create the window: %s\n", SDL_GetError());
         return false;
     }
-    if (SDL_Surface* lpSurface = SDL_GetWindowSurface(m_lpWindow.get()))
+    // Keys act only through the key map: no input method may swallow a press.
+    SDL_StopTextInput();
+    if (SDL_GetWindowSurface(m_lpWindow.get()))
     {
-        SDL_FillRect(lpSurface, nullptr, 0);
-        SDL_UpdateWindowSurface(m_lpWindow.get());
-        SDL_StopTextInput();
-        SDL_RaiseWindow(m_lpWindow.get());
         return true;
     }
     // No window surface: a streaming texture on a renderer instead.
@@ -88,13 +141,23 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
         std::fprintf(stderr, "starcatch: cannot create the frame texture: %s\n", SDL_GetError());
         return false;
     }
-    // Keys act only through the key map: no input method may swallow a press.
-    SDL_StopTextInput();
     SDL_SetRenderDrawColor(m_lpRenderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(m_lpRenderer.get());
-    SDL_RenderPresent(m_lpRenderer.get());
-    SDL_RaiseWindow(m_lpWindow.get());
     return true;
+}
+
+bool CSdlHost::IsWindowShown() const
+{
+    return m_lpWindow && (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void CSdlHost::ShowOnFirstFrame()
+{
+    if (!m_bShown && m_lpWindow)
+    {
+        m_bShown = true;
+        SDL_ShowWindow(m_lpWindow.get());
+        SDL_RaiseWindow(m_lpWindow.get());
+    }
 }
 
 void CSdlHost::CloseWindow()
@@ -168,6 +231,7 @@ void CSdlHost::Present(const CDIB32& frame)
     {
         return;
     }
+    ShowOnFirstFrame();
     if (!m_lpTexture)
     {
         SDL_Surface* lpTarget = SDL_GetWindowSurface(m_lpWindow.get());
@@ -208,8 +272,9 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
 {
     if (m_bVideo)
     {
+        // A window not yet shown is no parent: the box stands alone.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, strTitle.c_str(), strText.c_str(),
-                                 m_lpWindow.get());
+                                 m_bShown ? m_lpWindow.get() : nullptr);
     }
 }
 

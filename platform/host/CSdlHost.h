@@ -3,6 +3,7 @@
 #include "CHost.h"
 
 #include <memory>
+#include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -19,6 +20,12 @@ class CSdlHost : public CHost
     // Raise requests from later copies arrive through the lock's channel.
     void SetInstanceLock(CInstanceLock* lpLock) { m_lpLock = lpLock; }
 
+    // Whether a window can be opened at all, before the game takes its single-copy lock:
+    // false with the reason when there is no display.
+    bool CheckDisplay(std::string& strError);
+    // True once the window is on the screen: it is shown with the first frame.
+    bool IsWindowShown() const;
+
     bool OpenWindow(const WindowOptions& options) override;
     void CloseWindow() override;
     bool PumpEvents() override;
@@ -32,6 +39,9 @@ class CSdlHost : public CHost
     static int ToScanCode(int nSdlScancode);
 
   private:
+    bool InitVideo(std::string& strError);
+    void ShowOnFirstFrame();
+
     struct CWindowDeleter
     {
         void operator()(SDL_Window* p) const;
@@ -47,6 +57,7 @@ class CSdlHost : public CHost
 
     bool m_bVideo = false;
     bool m_bCloseRequested = false;
+    bool m_bShown = false;
     std::unique_ptr<SDL_Window, CWindowDeleter> m_lpWindow;
     std::unique_ptr<SDL_Renderer, CRendererDeleter> m_lpRenderer;
     std::unique_ptr<SDL_Texture, CTextureDeleter> m_lpTexture;

@@ -1,7 +1,13 @@
 #include "CTempDir.h"
 #include "host/CInstanceLock.h"
 
+#include <atomic>
 #include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -45,7 +51,61 @@ TEST_F(InstanceLockTest, TheLockIsNamedAfterTheProgramPath)
     EXPECT_LE(CInstanceLock::LockName("/" + std::string(400, 'a')).size(), 200u);
     EXPECT_NE(CInstanceLock::LockName("/" + std::string(400, 'a')),
               CInstanceLock::LockName("/" + std::string(401, 'a')));
+    // Paths that a plain '/' to '+' rule would give one name.
+    const char* aPath[] = {"/x/a+b/starcatch", "/x/a/b/starcatch", "/x/a%2Bb/starcatch",
+                           "/x/a%b/starcatch", "/x/a%25b/starcatch"};
+    for (const char* a : aPath)
+    {
+        for (const char* b : aPath)
+        {
+            EXPECT_EQ(CInstanceLock::LockName(a) == CInstanceLock::LockName(b),
+                      std::string(a) == b)
+                << a << " and " << b;
+        }
+    }
 }
+
+namespace
+{
+// A first copy in a process of its own, answering raise requests until it is stopped.
+struct CRunningCopy
+{
+    pid_t pid = -1;
+    explicit CRunningCopy(const std::string& strProgram)
+    {
+        int aPipe[2];
+        if (pipe(aPipe) != 0)
+        {
+            return;
+        }
+        pid = fork();
+        if (pid == 0)
+        {
+            CInstanceLock lock;
+            std::string strError;
+            const bool bGot = lock.Acquire(strProgram, strError) == CInstanceLock::EResult::Acquired;
+            (void)!write(aPipe[1], bGot ? "y" : "n", 1);
+            for (;;)
+            {
+                lock.PollRaiseRequest();
+                usleep(5000);
+            }
+        }
+        char c = 0;
+        (void)!read(aPipe[0], &c, 1);
+        close(aPipe[0]);
+        close(aPipe[1]);
+        bOwner = c == 'y';
+    }
+    ~CRunningCopy()
+    {
+        kill(pid, SIGKILL);
+        kill(pid, SIGCONT);
+        waitpid(pid, nullptr, 0);
+    }
+    bool bOwner = false;
+};
+} // namespace
 
 TEST_F(InstanceLockTest, ASecondCopyFindsTheFirstAndAsksItToRaiseItsWindow)
 {
@@ -53,15 +113,128 @@ TEST_F(InstanceLockTest, ASecondCopyFindsTheFirstAndAsksItToRaiseItsWindow)
     std::string strError;
     ASSERT_EQ(first.Acquire(kProgram, strError), CInstanceLock::EResult::Acquired) << strError;
     EXPECT_FALSE(first.PollRaiseRequest());
+    // The first copy answers from its frame loop, here a thread of its own.
+    std::atomic<bool> bStop{false}, bRaised{false};
+    std::thread loop(
+        [&]
+        {
+            while (!bStop)
+            {
+                bRaised = first.PollRaiseRequest() || bRaised;
+                usleep(2000);
+            }
+        });
     {
         CInstanceLock second;
-        EXPECT_EQ(second.Acquire(kProgram, strError), CInstanceLock::EResult::OtherRunning);
+        EXPECT_EQ(second.Acquire(kProgram, strError), CInstanceLock::EResult::OtherRunning)
+            << strError;
     }
-    EXPECT_TRUE(first.PollRaiseRequest());
+    bStop = true;
+    loop.join();
+    EXPECT_TRUE(bRaised);
     EXPECT_FALSE(first.PollRaiseRequest());
     // Another program file has a lock of its own.
     CInstanceLock other;
     EXPECT_EQ(other.Acquire("/opt/games/other", strError), CInstanceLock::EResult::Acquired);
+}
+
+TEST_F(InstanceLockTest, ACopyThatStopsAnsweringIsReportedAndHangsNoLaterStart)
+{
+    CRunningCopy first(kProgram);
+    ASSERT_TRUE(first.bOwner);
+    std::string strError;
+    {
+        CInstanceLock second;
+        ASSERT_EQ(second.Acquire(kProgram, strError), CInstanceLock::EResult::OtherRunning);
+    }
+    kill(first.pid, SIGSTOP);
+    // Far more later copies than the listen queue holds, all at once: each gives up by itself.
+    std::vector<pid_t> aPid;
+    int aAnswer[2];
+    ASSERT_EQ(pipe(aAnswer), 0);
+    for (int i = 0; i < 12; ++i)
+    {
+        pid_t pid = fork();
+        if (pid == 0)
+        {
+            CInstanceLock later;
+            std::string strWhy;
+            const bool bReported = later.Acquire(kProgram, strWhy) == CInstanceLock::EResult::NotAnswering &&
+                                   strWhy == "Starcatch is already running (process " +
+                                                 std::to_string(first.pid) + ") but does not answer";
+            (void)!write(aAnswer[1], bReported ? "y" : "n", 1);
+            _exit(0);
+        }
+        aPid.push_back(pid);
+    }
+    close(aAnswer[1]);
+    // A watchdog, not a timing: a copy that hangs never writes its answer.
+    int nReported = 0;
+    for (int i = 0; i < 12; ++i)
+    {
+        pollfd pfd{aAnswer[0], POLLIN, 0};
+        ASSERT_GT(poll(&pfd, 1, 30000), 0) << "a later copy hangs";
+        char c = 0;
+        ASSERT_EQ(read(aAnswer[0], &c, 1), 1);
+        nReported += c == 'y';
+    }
+    close(aAnswer[0]);
+    for (pid_t pid : aPid)
+    {
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(nReported, 12);
+    // Woken again, it answers again.
+    kill(first.pid, SIGCONT);
+    CInstanceLock again;
+    EXPECT_EQ(again.Acquire(kProgram, strError), CInstanceLock::EResult::OtherRunning) << strError;
+}
+
+TEST_F(InstanceLockTest, ATmpDirectoryTakenByAnotherUserFallsBackToTheCacheFolder)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "planting a directory as another user needs root";
+    }
+    // Root plants /tmp/starcatch-65534 before "nobody" starts the game.
+    const std::string strPlanted = "/tmp/starcatch-65534";
+    const bool bMade = mkdir(strPlanted.c_str(), 0777) == 0;
+    CTempDir home;
+    ASSERT_EQ(chown(home.Path().c_str(), 65534, 65534), 0);
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+        {
+            _exit(3);
+        }
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_CACHE_HOME");
+        setenv("HOME", home.Path().c_str(), 1);
+        std::string strDir, strError;
+        if (!CInstanceLock::GetPrivateDir(strDir, strError) ||
+            strDir != home.Path() + "/.cache/starcatch")
+        {
+            _exit(4);
+        }
+        struct stat st
+        {
+        };
+        if (stat(strDir.c_str(), &st) != 0 || (st.st_mode & 0777) != 0700 || st.st_uid != 65534)
+        {
+            _exit(5);
+        }
+        CInstanceLock lock;
+        _exit(lock.Acquire(kProgram, strError) == CInstanceLock::EResult::Acquired ? 0 : 6);
+    }
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    if (bMade)
+    {
+        rmdir(strPlanted.c_str());
+    }
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0);
 }
 
 TEST_F(InstanceLockTest, CopiesStartedTogetherOpenExactlyOne)

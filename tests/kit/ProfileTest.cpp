@@ -3,6 +3,10 @@
 #include "CTempDir.h"
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -131,14 +135,187 @@ TEST(Profile, ReadOnlyFileIsLeftAloneEvenForRoot)
     CTempDir dir;
     dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=2\n");
     chmod(dir.File("Starcatch.ini").c_str(), 0444);
-    // access(W_OK) is true for root, so root may write; everyone else must be refused.
-    bool bWritten = CProfile::WriteString("Info", "PlayMaxStage", "5", dir.File("Starcatch.ini"));
-    EXPECT_EQ(bWritten, geteuid() == 0);
-    struct stat st
+    std::string strWhy;
+    EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "5", dir.File("Starcatch.ini"), strWhy),
+              CProfile::EWrite::Refused);
+    EXPECT_EQ(strWhy, "the file is read-only");
+    EXPECT_EQ(dir.Read("Starcatch.ini"), "[Info]\nPlayMaxStage=2\n");
+}
+
+TEST(Profile, ADirectoryThatRefusesTheTemporaryFileGetsAnInPlaceWrite)
+{
+    CTempDir dir;
+    AsOrdinaryUser({dir.Path()},
+                   [&]
+                   {
+                       dir.Write("Starcatch.ini", "; mine\r\n[Info]\r\nPlayMaxStage=2\r\n");
+                       chmod(dir.Path().c_str(), 0555);
+                       std::string strWhy;
+                       EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "3",
+                                                 dir.File("Starcatch.ini"), strWhy),
+                                 CProfile::EWrite::InPlace);
+                       EXPECT_NE(strWhy.find("temporary file"), std::string::npos) << strWhy;
+                       EXPECT_EQ(dir.Read("Starcatch.ini"), "; mine\r\n[Info]\r\nPlayMaxStage=3\r\n");
+                       EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 3);
+                       chmod(dir.Path().c_str(), 0755);
+                   });
+}
+
+TEST(Profile, ALinkPlantedByAnotherUserIsNotFollowed)
+{
+    // The victim's file elsewhere, and a shared directory where someone else left a link.
+    CTempDir victim, shared;
+    const std::string strVictim = victim.File("own.ini");
+    victim.Write("own.ini", "keep=1\n");
+    ASSERT_EQ(symlink(strVictim.c_str(), shared.File("Starcatch.ini").c_str()), 0);
+    const uid_t nOther = geteuid() == 0 ? 65534 : geteuid() + 1;
+    if (geteuid() == 0)
     {
+        // As root: the link belongs to "nobody", the file to root.
+        ASSERT_EQ(lchown(shared.File("Starcatch.ini").c_str(), nOther, nOther), 0);
+        std::string strWhy;
+        EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "0", shared.File("Starcatch.ini"), strWhy),
+                  CProfile::EWrite::Refused);
+        EXPECT_NE(strWhy.find("another user"), std::string::npos) << strWhy;
+        EXPECT_EQ(victim.Read("own.ini"), "keep=1\n");
+        // Root's own link is followed.
+        ASSERT_EQ(lchown(shared.File("Starcatch.ini").c_str(), 0, 0), 0);
+        EXPECT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "0", shared.File("Starcatch.ini")));
+        EXPECT_EQ(victim.Read("own.ini"), "keep=1\n[Info]\nPlayMaxStage=0\n");
+        victim.Write("own.ini", "keep=1\n");
+        ASSERT_EQ(lchown(shared.File("Starcatch.ini").c_str(), nOther, nOther), 0);
+    }
+    // As an ordinary user, a link of root's in a directory the user may write.
+    CTempDir other;
+    ASSERT_EQ(symlink(strVictim.c_str(), other.File("Starcatch.ini").c_str()), 0);
+    chmod(victim.Path().c_str(), 0777);
+    chmod(strVictim.c_str(), 0666);
+    AsOrdinaryUser({other.Path()},
+                   [&]
+                   {
+                       std::string strWhy;
+                       struct stat st
+                       {
+                       };
+                       lstat(other.File("Starcatch.ini").c_str(), &st);
+                       if (st.st_uid == geteuid())
+                       {
+                           return; // not root: the link is this user's own, nothing to see
+                       }
+                       EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "0",
+                                                 other.File("Starcatch.ini"), strWhy),
+                                 CProfile::EWrite::Refused);
+                       EXPECT_EQ(victim.Read("own.ini"), "keep=1\n");
+                   });
+}
+
+TEST(Profile, ARewriteKeepsHardLinksOwnerAndMode)
+{
+    CTempDir dir;
+    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=1\n");
+    chmod(dir.File("Starcatch.ini").c_str(), 0640);
+    ASSERT_EQ(link(dir.File("Starcatch.ini").c_str(), dir.File("backup.ini").c_str()), 0);
+    struct stat before
+    {
+    }, after{};
+    stat(dir.File("Starcatch.ini").c_str(), &before);
+    ASSERT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "2", dir.File("Starcatch.ini")));
+    stat(dir.File("Starcatch.ini").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(dir.Read("backup.ini"), "[Info]\nPlayMaxStage=2\n") << "the links stay joined";
+    if (geteuid() != 0)
+    {
+        return;
+    }
+    // Root rewriting a player's file gives it back to the player, not to root.
+    CTempDir home;
+    home.Write("Starcatch.ini", "[Info]\nPlayMaxStage=1\n");
+    chmod(home.File("Starcatch.ini").c_str(), 0604);
+    ASSERT_EQ(chown(home.File("Starcatch.ini").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "2", home.File("Starcatch.ini")));
+    stat(home.File("Starcatch.ini").c_str(), &after);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(home.Read("Starcatch.ini"), "[Info]\nPlayMaxStage=2\n");
+}
+
+TEST(Profile, StaleTemporaryFilesOfOursAreRemovedByTheNextWrite)
+{
+    CTempDir dir;
+    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=1\n");
+    const timespec aOld[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    for (const char* lp : {".Starcatch.ini.AbC123", ".Starcatch.ini.fresh1", ".Starcatch.ini.held12",
+                           ".Starcatch.ini.other1", ".Other.ini.AbC123"})
+    {
+        dir.Write(lp, "[Info]\nPlayMaxStage=1\n");
+        if (std::string(lp) != ".Starcatch.ini.fresh1")
+        {
+            utimensat(AT_FDCWD, dir.File(lp).c_str(), aOld, 0);
+        }
+    }
+    const bool bRoot = geteuid() == 0;
+    if (bRoot)
+    {
+        ASSERT_EQ(chown(dir.File(".Starcatch.ini.other1").c_str(), 65534, 65534), 0);
+    }
+    // A copy still writing holds a lock on its temporary file.
+    int fdHeld = open(dir.File(".Starcatch.ini.held12").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(fdHeld, LOCK_EX), 0);
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        _exit(CProfile::WriteString("Info", "PlayMaxStage", "2", dir.File("Starcatch.ini")) ? 0 : 1);
+    }
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    close(fdHeld);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".Starcatch.ini.AbC123")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".Starcatch.ini.fresh1")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".Starcatch.ini.held12")));
+    EXPECT_EQ(std::filesystem::exists(dir.File(".Starcatch.ini.other1")), bRoot);
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".Other.ini.AbC123")));
+}
+
+TEST(Profile, Utf16FilesAreReadAndWrittenInTheirOwnEncoding)
+{
+    auto Utf16 = [](const std::string& strAscii, bool bLittle)
+    {
+        std::string s = bLittle ? std::string("\xFF\xFE") : std::string("\xFE\xFF");
+        for (char c : strAscii)
+        {
+            s += bLittle ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        return s;
     };
-    stat(dir.File("Starcatch.ini").c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0444u); // the mode survives the rename
+    // A Japanese comment (U+65E5 U+672C) and a character beyond the BMP (U+1F600) survive.
+    const std::string strExtraLe("\xE5\x65\x2C\x67\x3D\xD8\x00\xDE", 8);
+    for (bool bLittle : {true, false})
+    {
+        CTempDir dir;
+        std::string strExtra = strExtraLe;
+        if (!bLittle)
+        {
+            for (size_t i = 0; i < strExtra.size(); i += 2)
+            {
+                std::swap(strExtra[i], strExtra[i + 1]);
+            }
+        }
+        const std::string strBefore =
+            Utf16("; ", bLittle) + strExtra + Utf16("\r\n[Info]\r\nPlayMaxStage=6\r\n", bLittle).substr(2);
+        dir.Write("Starcatch.ini", strBefore);
+        EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 6);
+        ASSERT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "7", dir.File("Starcatch.ini")));
+        EXPECT_EQ(dir.Read("Starcatch.ini"),
+                  Utf16("; ", bLittle) + strExtra + Utf16("\r\n[Info]\r\nPlayMaxStage=7\r\n", bLittle).substr(2))
+            << (bLittle ? "little-endian" : "big-endian");
+        // A new section goes in with the file's own line ends.
+        ASSERT_TRUE(CProfile::WriteString("Other", "Key", "1", dir.File("Starcatch.ini")));
+        EXPECT_EQ(dir.Read("Starcatch.ini"),
+                  Utf16("; ", bLittle) + strExtra +
+                      Utf16("\r\n[Info]\r\nPlayMaxStage=7\r\n[Other]\r\nKey=1\r\n", bLittle).substr(2));
+    }
 }
 
 TEST(Profile, UnchangedContentIsNotRewritten)

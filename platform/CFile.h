@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A regular file open for reading, closed with the object.
+class CFile
+{
+  public:
+    enum class EOpen
+    {
+        Opened,
+        Missing, // nothing of that name exists: the caller may look elsewhere
+        Failed,  // something is there but cannot be read as a file; strError says why
+    };
+
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    ~CFile();
+
+    // Opens a regular file of at most nMaxSize bytes, following links. A FIFO or device is
+    // never opened in a way that could block.
+    EOpen Open(const std::string& strPath, uint64_t nMaxSize, std::string& strError);
+    uint64_t GetSize() const { return m_nSize; }
+    // Reads n bytes at nOffset into lpBuffer; false with a reason when fewer could be read.
+    bool ReadAt(uint64_t nOffset, void* lpBuffer, size_t n, std::string& strError) const;
+
+  private:
+    int m_nFd = -1;
+    uint64_t m_nSize = 0;
+};
