@@ -1,11 +1,15 @@
 #include "CAsOrdinaryUser.h"
 #include "CCrc32.h"
 #include "CDIB32.h"
+#include "CFileLocator.h"
 #include "CTempDir.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -158,7 +162,7 @@ TEST(Bmp, LoadNamesTheFileAndWhereItLooked)
 
     std::filesystem::create_directory(dir.File("dir.bmp"));
     EXPECT_NE(s.Load(dir.File("dir.bmp")), 0);
-    EXPECT_NE(s.GetLastError().find("not a regular file"), std::string::npos);
+    EXPECT_NE(s.GetLastError().find("a directory, not a file"), std::string::npos);
 
     dir.Write("junk.bmp", "this is not a picture");
     EXPECT_NE(s.Load(dir.File("junk.bmp")), 0);
@@ -174,6 +178,135 @@ TEST(Bmp, LoadNamesTheFileAndWhereItLooked)
                        EXPECT_NE(hidden.GetLastError().find("Permission denied"),
                                  std::string::npos);
                    });
+}
+
+TEST(Bmp, OnlyAMissingPictureIsLookedForFurther)
+{
+    // The same name in two search places: a broken one first, a good one after it.
+    CTempDir first, later;
+    std::filesystem::create_directories(first.File("data"));
+    std::filesystem::create_directories(later.File("data"));
+    const CBytes good = MakeBmp(2, 2, 24, 0, {}, CBytes(16, 0));
+    std::ofstream(later.File("data/pic.bmp"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    const std::string strPic = first.File("data/pic.bmp");
+    const struct
+    {
+        const char* lpName;
+        std::function<void()> make;
+        const char* lpReason; // nullptr: the later copy loads
+    } aCase[] = {
+        {"missing", [] {}, nullptr},
+        {"directory", [&] { std::filesystem::create_directory(strPic); }, "a directory, not a file"},
+        {"FIFO", [&] { mkfifo(strPic.c_str(), 0600); }, "not a regular file"},
+        {"link to /dev/zero", [&] { (void)!symlink("/dev/zero", strPic.c_str()); }, "not a regular file"},
+        {"dangling link", [&] { (void)!symlink("nowhere.bmp", strPic.c_str()); },
+         "a link to a file that does not exist"},
+        {"looping link", [&] { (void)!symlink("pic.bmp", strPic.c_str()); }, "symbolic links"},
+        {"oversized", [&] { std::ofstream(strPic).close(); (void)!truncate(strPic.c_str(), off_t{300} << 20); },
+         "too large"},
+        {"not a picture", [&] { std::ofstream(strPic) << "hello"; }, "BMP"},
+    };
+    for (const auto& c : aCase)
+    {
+        std::filesystem::remove(strPic);
+        c.make();
+        CFileLocator::ClearSearchDirs();
+        CFileLocator::AddSearchDir(first.Path());
+        CFileLocator::AddSearchDir(later.Path());
+        CDIB32 s;
+        const int nResult = s.Load("data/pic.bmp");
+        if (!c.lpReason)
+        {
+            EXPECT_EQ(nResult, 0) << c.lpName << ": " << s.GetLastError();
+        }
+        else
+        {
+            EXPECT_NE(nResult, 0) << c.lpName << ": the later copy was taken";
+            EXPECT_NE(s.GetLastError().find(strPic), std::string::npos) << c.lpName << ": " << s.GetLastError();
+            EXPECT_NE(s.GetLastError().find(c.lpReason), std::string::npos) << c.lpName << ": " << s.GetLastError();
+        }
+        std::filesystem::remove(strPic);
+    }
+    // Unreadable: root reads anything, so this one runs as an ordinary user.
+    AsOrdinaryUser({first.File("data")},
+                   [&]
+                   {
+                       std::ofstream(strPic) << "BM";
+                       chmod(strPic.c_str(), 0);
+                       CDIB32 s;
+                       EXPECT_NE(s.Load("data/pic.bmp"), 0);
+                       EXPECT_NE(s.GetLastError().find("Permission denied"), std::string::npos);
+                   });
+    CFileLocator::ClearSearchDirs();
+}
+
+namespace
+{
+// Peak resident memory of a child that loads the file, in MiB; its load result in nResult.
+long PeakMiBLoading(const std::string& strPath, int& nResult)
+{
+    int aPipe[2];
+    if (pipe(aPipe) != 0)
+    {
+        return -1;
+    }
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        CDIB32 s;
+        char c = s.Load(strPath) == 0 ? 'y' : 'n';
+        (void)!write(aPipe[1], &c, 1);
+        _exit(0);
+    }
+    close(aPipe[1]);
+    char c = 0;
+    (void)!read(aPipe[0], &c, 1);
+    close(aPipe[0]);
+    rusage usage{};
+    int nStatus = 0;
+    wait4(pid, &nStatus, 0, &usage);
+    nResult = c == 'y' ? 0 : 1;
+    return usage.ru_maxrss / 1024;
+}
+} // namespace
+
+TEST(Bmp, APictureIsReadNoFurtherThanItNeeds)
+{
+    // Sparse files: large on disk, costing nothing to make.
+    CTempDir dir;
+    auto Sparse = [&](const std::string& strName, const CBytes& head, off_t nSize)
+    {
+        std::ofstream(dir.File(strName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(truncate(dir.File(strName).c_str(), nSize), 0);
+        return dir.File(strName);
+    };
+    CBytes big = MakeBmp(4096, 4096, 24, 0, {}, {});
+    CBytes fits = MakeBmp(2048, 2048, 32, 0, {}, {});
+    CBytes tiny = MakeBmp(16, 16, 24, 0, {}, CBytes(16 * 48, 0));
+    const struct
+    {
+        const char* lpName;
+        std::string strPath;
+        int nResult;
+    } aCase[] = {
+        {"4096 x 4096 in 250 MB", Sparse("big.bmp", big, off_t{250} << 20), 1},
+        {"4096 x 4096 in 58 bytes", Sparse("short.bmp", big, 58), 1},
+        {"2048 x 2048 in 250 MB", Sparse("fits.bmp", fits, off_t{250} << 20), 0},
+        {"16 x 16 in 256 MB", Sparse("tiny.bmp", tiny, off_t{256} << 20), 0},
+    };
+    for (const auto& c : aCase)
+    {
+        int nResult = -1;
+        const long nPeak = PeakMiBLoading(c.strPath, nResult);
+        EXPECT_EQ(nResult, c.nResult) << c.lpName;
+#if !defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's own bookkeeping would be counted too.
+        EXPECT_LT(nPeak, 100) << c.lpName;
+#endif
+        (void)nPeak;
+    }
 }
 
 namespace
