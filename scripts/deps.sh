@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [play|test]
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libfontconfig-dev zlib1g-dev fonts-ipafont-gothic)
+packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libfontconfig-dev zlib1g-dev nlohmann-json3-dev fonts-ipafont-gothic)
 if [ "${1:-play}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev)
 fi

@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <string>
 
-// Writes 0x00RRGGBB pixels as an RGB PNG (stored deflate blocks: no compression library needed).
+// Writes pixels as a PNG file, encoded by stb_image_write.
 class CPngWriter
 {
   public:
+    // 0x00RRGGBB pixels as an RGB picture (frame dumps).
     static bool Write(const std::string& strPath, const uint32_t* lpPixels, int nWidth,
                       int nHeight);
+    // 0xAARRGGBB pixels as an RGBA picture (icons).
+    static bool WriteWithAlpha(const std::string& strPath, const uint32_t* lpPixels, int nWidth,
+                               int nHeight);
 };

@@ -1,8 +1,12 @@
 #include "CPilot.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <memory>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 namespace
 {
@@ -63,16 +67,16 @@ int CPilot::Plan(const CRunner& r, int nFirstPlay, EGoal eGoal, std::string& str
     for (size_t i = static_cast<size_t>(nFirstPlay); i < aFrame.size(); ++i)
     {
         const CJson& f = aFrame[i];
-        if (f["scene"].Int() != 2 || f["result"].Int() != 0)
+        if (f.at("scene").get<int>() != 2 || f.at("result").get<int>() != 0)
         {
             break;
         }
         const CJson& ball = *r.Actors(f, "CBall").at(0);
-        aBall.push_back(CPoint{ball["x"].Int(), ball["y"].Int()});
+        aBall.push_back(CPoint{ball.at("x").get<int>(), ball.at("y").get<int>()});
         aaStar.emplace_back();
         for (const CJson* lpStar : r.Actors(f, "CStar"))
         {
-            aaStar.back().push_back(CPoint{(*lpStar)["x"].Int(), (*lpStar)["y"].Int()});
+            aaStar.back().push_back(CPoint{(*lpStar).at("x").get<int>(), (*lpStar).at("y").get<int>()});
         }
     }
     // Breadth-first over the player's positions frame by frame: the first frame in which the
@@ -150,59 +154,19 @@ int CPilot::Plan(const CRunner& r, int nFirstPlay, EGoal eGoal, std::string& str
 bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, int& nWidth,
                  int& nHeight)
 {
-    std::ifstream in(strPath, std::ios::binary);
-    std::vector<uint8_t> a((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto Be32 = [&](size_t i)
-    {
-        return (static_cast<uint32_t>(a[i]) << 24) | (static_cast<uint32_t>(a[i + 1]) << 16) |
-               (static_cast<uint32_t>(a[i + 2]) << 8) | a[i + 3];
-    };
-    if (a.size() < 33)
+    int nChannels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> lpData(
+        stbi_load(strPath.c_str(), &nWidth, &nHeight, &nChannels, 3), stbi_image_free);
+    if (!lpData || nChannels != 3)
     {
         return false;
     }
-    nWidth = static_cast<int>(Be32(16));
-    nHeight = static_cast<int>(Be32(20));
-    std::vector<uint8_t> z;
-    for (size_t i = 8; i + 8 <= a.size();)
+    const size_t nCount = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
+    adwPixel.assign(nCount, 0);
+    for (size_t i = 0; i < nCount; ++i)
     {
-        const uint32_t nLen = Be32(i);
-        if (std::string(a.begin() + static_cast<long>(i) + 4,
-                        a.begin() + static_cast<long>(i) + 8) == "IDAT")
-        {
-            z.insert(z.end(), a.begin() + static_cast<long>(i) + 8,
-                     a.begin() + static_cast<long>(i + 8 + nLen));
-        }
-        i += 12 + nLen;
-    }
-    std::vector<uint8_t> raw;
-    for (size_t i = 2; i + 5 <= z.size();)
-    {
-        const bool bLast = z[i] & 1;
-        const size_t nLen = z[i + 1] | (static_cast<size_t>(z[i + 2]) << 8);
-        raw.insert(raw.end(), z.begin() + static_cast<long>(i) + 5,
-                   z.begin() + static_cast<long>(i + 5 + nLen));
-        i += 5 + nLen;
-        if (bLast)
-        {
-            break;
-        }
-    }
-    const size_t nW = static_cast<size_t>(nWidth), nH = static_cast<size_t>(nHeight);
-    if (raw.size() != (nW * 3 + 1) * nH)
-    {
-        return false;
-    }
-    adwPixel.assign(nW * nH, 0);
-    for (size_t y = 0; y < nH; ++y)
-    {
-        const uint8_t* lpRow = raw.data() + y * (nW * 3 + 1) + 1;
-        for (size_t x = 0; x < nW; ++x)
-        {
-            adwPixel[y * nW + x] = (static_cast<uint32_t>(lpRow[3 * x]) << 16) |
-                                   (static_cast<uint32_t>(lpRow[3 * x + 1]) << 8) |
-                                   lpRow[3 * x + 2];
-        }
+        const stbi_uc* p = lpData.get() + 3 * i;
+        adwPixel[i] = (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
     }
     return true;
 }

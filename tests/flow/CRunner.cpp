@@ -7,190 +7,6 @@
 #include <stdexcept>
 #include <sys/wait.h>
 
-namespace
-{
-struct CParser
-{
-    const std::string& s;
-    size_t i = 0;
-
-    void Skip()
-    {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\t' || s[i] == '\r'))
-        {
-            ++i;
-        }
-    }
-    bool Value(CJson& out)
-    {
-        Skip();
-        if (i >= s.size())
-        {
-            return false;
-        }
-        char c = s[i];
-        if (c == '{')
-        {
-            auto lpObject = std::make_shared<CJson::CObject>();
-            ++i;
-            Skip();
-            if (i < s.size() && s[i] == '}')
-            {
-                ++i;
-                out.v = lpObject;
-                return true;
-            }
-            for (;;)
-            {
-                CJson key, value;
-                if (!Value(key) || !std::holds_alternative<std::string>(key.v))
-                {
-                    return false;
-                }
-                Skip();
-                if (i >= s.size() || s[i++] != ':' || !Value(value))
-                {
-                    return false;
-                }
-                (*lpObject)[key.Str()] = value;
-                Skip();
-                if (i < s.size() && s[i] == ',')
-                {
-                    ++i;
-                    continue;
-                }
-                if (i < s.size() && s[i] == '}')
-                {
-                    ++i;
-                    out.v = lpObject;
-                    return true;
-                }
-                return false;
-            }
-        }
-        if (c == '[')
-        {
-            auto lpArray = std::make_shared<CJson::CArray>();
-            ++i;
-            Skip();
-            if (i < s.size() && s[i] == ']')
-            {
-                ++i;
-                out.v = lpArray;
-                return true;
-            }
-            for (;;)
-            {
-                CJson value;
-                if (!Value(value))
-                {
-                    return false;
-                }
-                lpArray->push_back(value);
-                Skip();
-                if (i < s.size() && s[i] == ',')
-                {
-                    ++i;
-                    continue;
-                }
-                if (i < s.size() && s[i] == ']')
-                {
-                    ++i;
-                    out.v = lpArray;
-                    return true;
-                }
-                return false;
-            }
-        }
-        if (c == '"')
-        {
-            std::string str;
-            ++i;
-            while (i < s.size() && s[i] != '"')
-            {
-                if (s[i] == '\\' && i + 1 < s.size())
-                {
-                    ++i;
-                    if (s[i] == 'u' && i + 4 < s.size())
-                    {
-                        str += static_cast<char>(std::stoi(s.substr(i + 1, 4), nullptr, 16));
-                        i += 5;
-                        continue;
-                    }
-                }
-                str += s[i++];
-            }
-            if (i >= s.size())
-            {
-                return false;
-            }
-            ++i;
-            out.v = str;
-            return true;
-        }
-        if (s.compare(i, 4, "true") == 0)
-        {
-            i += 4;
-            out.v = true;
-            return true;
-        }
-        if (s.compare(i, 5, "false") == 0)
-        {
-            i += 5;
-            out.v = false;
-            return true;
-        }
-        if (s.compare(i, 4, "null") == 0)
-        {
-            i += 4;
-            out.v = nullptr;
-            return true;
-        }
-        size_t nEnd = i;
-        while (nEnd < s.size() &&
-               (std::isdigit(static_cast<unsigned char>(s[nEnd])) || s[nEnd] == '-' ||
-                s[nEnd] == '.' || s[nEnd] == 'e' || s[nEnd] == 'E' || s[nEnd] == '+'))
-        {
-            ++nEnd;
-        }
-        if (nEnd == i)
-        {
-            return false;
-        }
-        out.v = std::stod(s.substr(i, nEnd - i));
-        i = nEnd;
-        return true;
-    }
-};
-} // namespace
-
-bool CJson::Parse(const std::string& s, CJson& out)
-{
-    CParser p{s};
-    if (!p.Value(out))
-    {
-        return false;
-    }
-    p.Skip();
-    return p.i == s.size();
-}
-
-const CJson& CJson::operator[](const std::string& strKey) const
-{
-    const auto& obj = *std::get<std::shared_ptr<CObject>>(v);
-    auto it = obj.find(strKey);
-    if (it == obj.end())
-    {
-        throw std::out_of_range("no key " + strKey);
-    }
-    return it->second;
-}
-
-const CJson::CArray& CJson::Array() const
-{
-    return *std::get<std::shared_ptr<CArray>>(v);
-}
-
 CRunner::CRunner()
 {
     std::string strTemplate =
@@ -235,12 +51,12 @@ int CRunner::Run(int nFrames, const std::string& strKeys, const std::string& str
     std::istringstream in(ReadFile("trace.jsonl"));
     for (std::string strLine; std::getline(in, strLine);)
     {
-        CJson frame;
-        if (!CJson::Parse(strLine, frame))
+        CJson frame = CJson::parse(strLine, nullptr, false);
+        if (frame.is_discarded())
         {
             throw std::runtime_error("bad trace line: " + strLine);
         }
-        m_aFrame.push_back(frame);
+        m_aFrame.push_back(std::move(frame));
     }
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
@@ -249,7 +65,7 @@ int CRunner::FirstFrameInScene(int nScene, int nFrom) const
 {
     for (size_t i = static_cast<size_t>(nFrom); i < m_aFrame.size(); ++i)
     {
-        if (m_aFrame[i]["scene"].Int() == nScene)
+        if (m_aFrame[i].at("scene").get<int>() == nScene)
         {
             return static_cast<int>(i);
         }
@@ -260,9 +76,9 @@ int CRunner::FirstFrameInScene(int nScene, int nFrom) const
 std::vector<const CJson*> CRunner::Actors(const CJson& frame, const std::string& strKind) const
 {
     std::vector<const CJson*> a;
-    for (const auto& actor : frame["actors"].Array())
+    for (const auto& actor : frame.at("actors"))
     {
-        if (actor["kind"].Str() == strKind)
+        if (actor.at("kind").get<std::string>() == strKind)
         {
             a.push_back(&actor);
         }

@@ -1,27 +1,11 @@
 #pragma once
 
-#include <map>
-#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <variant>
 #include <vector>
 
-// A parsed JSON value: enough of JSON for the runner's trace.
-struct CJson
-{
-    using CObject = std::map<std::string, CJson>;
-    using CArray = std::vector<CJson>;
-    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<CArray>,
-                 std::shared_ptr<CObject>>
-        v;
-
-    static bool Parse(const std::string& s, CJson& out);
-    const CJson& operator[](const std::string& strKey) const;
-    const CArray& Array() const;
-    int Int() const { return static_cast<int>(std::get<double>(v)); }
-    bool Bool() const { return std::get<bool>(v); }
-    const std::string& Str() const { return std::get<std::string>(v); }
-};
+// One line of the runner's trace.
+using CJson = nlohmann::json;
 
 // Runs starcatch-headless in a fresh directory holding data/ and, optionally, an INI file.
 class CRunner

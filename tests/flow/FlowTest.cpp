@@ -12,14 +12,14 @@ TEST(ShellFlow, EscOnTheTitleEndsTheFrameUnpresented)
     CRunner r;
     ASSERT_EQ(r.Run(100, "3 Esc down\n"), 0) << r.Stderr();
     ASSERT_EQ(r.Frames().size(), 3u);
-    EXPECT_TRUE(r.Frames()[1]["presented"].Bool());
-    EXPECT_FALSE(r.Frames()[1]["quit"].Bool());
-    EXPECT_NE(r.Frames()[1]["crc"].Str(), "");
+    EXPECT_TRUE(r.Frames()[1].at("presented").get<bool>());
+    EXPECT_FALSE(r.Frames()[1].at("quit").get<bool>());
+    EXPECT_NE(r.Frames()[1].at("crc").get<std::string>(), "");
     const CJson& last = r.Frames()[2];
-    EXPECT_EQ(last["frame"].Int(), 3);
-    EXPECT_FALSE(last["presented"].Bool());
-    EXPECT_TRUE(last["quit"].Bool());
-    EXPECT_EQ(last["crc"].Str(), "");
+    EXPECT_EQ(last.at("frame").get<int>(), 3);
+    EXPECT_FALSE(last.at("presented").get<bool>());
+    EXPECT_TRUE(last.at("quit").get<bool>());
+    EXPECT_EQ(last.at("crc").get<std::string>(), "");
 }
 
 TEST(ShellFlow, CloseEndsAfterTheFrameInProgressWasPresented)
@@ -29,8 +29,8 @@ TEST(ShellFlow, CloseEndsAfterTheFrameInProgressWasPresented)
     ASSERT_EQ(r.Frames().size(), 4u);
     for (const auto& f : r.Frames())
     {
-        EXPECT_TRUE(f["presented"].Bool());
-        EXPECT_FALSE(f["quit"].Bool());
+        EXPECT_TRUE(f.at("presented").get<bool>());
+        EXPECT_FALSE(f.at("quit").get<bool>());
     }
 }
 
@@ -39,27 +39,27 @@ TEST(ShellFlow, TheProgressFileIsReadAndRepairedBeforeTheFirstFrame)
     CRunner fresh;
     ASSERT_EQ(fresh.Run(1, ""), 0) << fresh.Stderr();
     EXPECT_EQ(fresh.ReadFile("Starcatch.ini"), "[Info]\nPlayMaxStage=0\n");
-    EXPECT_EQ(fresh.Frames()[0]["select"].Int(), 0);
-    EXPECT_EQ(fresh.Frames()[0]["texts"].Array().size(), 3u); // no stage selection line
+    EXPECT_EQ(fresh.Frames()[0].at("select").get<int>(), 0);
+    EXPECT_EQ(fresh.Frames()[0].at("texts").size(), 3u); // no stage selection line
 
     CRunner stored;
     stored.WriteFile("Starcatch.ini", "[Info]\r\nPlayMaxStage=3\r\n");
     ASSERT_EQ(stored.Run(1, ""), 0);
-    EXPECT_EQ(stored.Frames()[0]["select"].Int(), 3); // the title's first frame already sees it
-    ASSERT_EQ(stored.Frames()[0]["texts"].Array().size(), 4u);
-    EXPECT_EQ(stored.Frames()[0]["texts"].Array()[3]["text"].Str(), "← → STAGE SELECT 4");
+    EXPECT_EQ(stored.Frames()[0].at("select").get<int>(), 3); // the title's first frame already sees it
+    ASSERT_EQ(stored.Frames()[0].at("texts").size(), 4u);
+    EXPECT_EQ(stored.Frames()[0].at("texts")[3].at("text").get<std::string>(), "← → STAGE SELECT 4");
     EXPECT_EQ(stored.ReadFile("Starcatch.ini"), "[Info]\r\nPlayMaxStage=3\r\n");
 
     CRunner high;
     high.WriteFile("Starcatch.ini", "[Other]\nKeep=me\n[Info]\nPlayMaxStage=12\n");
     ASSERT_EQ(high.Run(1, ""), 0);
-    EXPECT_EQ(high.Frames()[0]["select"].Int(), 9);
+    EXPECT_EQ(high.Frames()[0].at("select").get<int>(), 9);
     EXPECT_EQ(high.ReadFile("Starcatch.ini"), "[Other]\nKeep=me\n[Info]\nPlayMaxStage=9\n");
 
     CRunner negative;
     negative.WriteFile("Starcatch.ini", "[Info]\nPlayMaxStage=-3\n");
     ASSERT_EQ(negative.Run(1, ""), 0);
-    EXPECT_EQ(negative.Frames()[0]["select"].Int(), 0);
+    EXPECT_EQ(negative.Frames()[0].at("select").get<int>(), 0);
     EXPECT_EQ(negative.ReadFile("Starcatch.ini"), "[Info]\nPlayMaxStage=0\n");
 }
 
@@ -68,16 +68,16 @@ TEST(ShellFlow, TheTraceListsTheTitleDemonstration)
     CRunner r;
     ASSERT_EQ(r.Run(2, ""), 0);
     const CJson& f = r.Frames()[0];
-    EXPECT_EQ(f["scene"].Int(), 0);
+    EXPECT_EQ(f.at("scene").get<int>(), 0);
     EXPECT_EQ(r.Actors(f, "CBackStar").size(), 50u);
     ASSERT_EQ(r.Actors(f, "CBall").size(), 1u);
     EXPECT_EQ(r.Actors(f, "CStar").size(), 4u);
     // The first star of the field comes from the generator's first six draws: x 81, y 172,
     // speed 6 (it has moved once).
-    EXPECT_EQ(f["actors"].Array()[0]["x"].Int(), 81);
-    EXPECT_EQ(f["actors"].Array()[0]["y"].Int(), 178);
-    EXPECT_EQ(f["actors"].Array()[0]["layer"].Int(), 1);
-    EXPECT_EQ(f["texts"].Array()[0]["text"].Str(), "F2 GAME START");
+    EXPECT_EQ(f.at("actors")[0].at("x").get<int>(), 81);
+    EXPECT_EQ(f.at("actors")[0].at("y").get<int>(), 178);
+    EXPECT_EQ(f.at("actors")[0].at("layer").get<int>(), 1);
+    EXPECT_EQ(f.at("texts")[0].at("text").get<std::string>(), "F2 GAME START");
 }
 
 TEST(ShellFlow, BadOptionsAndScriptLinesAreRefusedClearly)

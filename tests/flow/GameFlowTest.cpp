@@ -30,15 +30,15 @@ struct CSession
         int c = CPilot::Plan(r, nFirstPlay, eGoal, strScript);
         EXPECT_GT(c, nFirstPlay) << "no plan found";
         Run(c + 3);
-        EXPECT_EQ(r.Frames()[static_cast<size_t>(c)]["result"].Int(),
+        EXPECT_EQ(r.Frames()[static_cast<size_t>(c)].at("result").get<int>(),
                   eGoal == CPilot::EGoal::Clear ? 2 : 1);
         return c;
     }
     const CJson& F(int i) const { return r.Frames().at(static_cast<size_t>(i)); }
     std::string Text(int i, size_t n = 0) const
     {
-        const auto& a = F(i)["texts"].Array();
-        return n < a.size() ? a[n]["text"].Str() : std::string{};
+        const auto& a = F(i).at("texts");
+        return n < a.size() ? a[n].at("text").get<std::string>() : std::string{};
     }
 };
 
@@ -90,14 +90,14 @@ TEST(BannerFlow, TheBurstThenTheBannerTimeline)
     // The burst is drawn from the F2 frame on for 37 frames; the 37th already shows the banner.
     const int s1 = s.r.FirstFrameInScene(1);
     EXPECT_EQ(s1, 1 + 36);
-    auto BallX = [&](int i) { return (*s.r.Actors(s.F(i), "CBall").at(0))["x"].Int(); };
+    auto BallX = [&](int i) { return (*s.r.Actors(s.F(i), "CBall").at(0)).at("x").get<int>(); };
     for (int i = 1; i < s1; ++i)
     {
         EXPECT_EQ(BallX(i), BallX(0)) << "the demonstration stands still during the burst";
     }
-    EXPECT_EQ(s.F(s1)["stage"].Int(), 0);
-    EXPECT_EQ(s.F(s1)["life"].Int(), 10);
-    EXPECT_TRUE(s.F(s1)["actors"].Array().empty());
+    EXPECT_EQ(s.F(s1).at("stage").get<int>(), 0);
+    EXPECT_EQ(s.F(s1).at("life").get<int>(), 10);
+    EXPECT_TRUE(s.F(s1).at("actors").empty());
     // 21 drop frames, 30 hold frames, one turning frame, then 60 spin-out frames.
     EXPECT_EQ(s.r.FirstFrameInScene(2), s1 + 112);
 }
@@ -138,12 +138,12 @@ TEST(PlayFlow, TheFirstPlayFrame)
     s.strScript = CPilot::Tap(1, "F2");
     const int p = s.PlayStarts(0);
     const CJson& f = s.F(p);
-    EXPECT_EQ(f["result"].Int(), 0);
+    EXPECT_EQ(f.at("result").get<int>(), 0);
     EXPECT_EQ(s.r.Actors(f, "CBackStar").size(), 50u);
     EXPECT_EQ(s.r.Actors(f, "CStar").size(), 4u);
     const CJson& player = *s.r.Actors(f, "CPlayer").at(0);
-    EXPECT_EQ(player["x"].Int(), 50);
-    EXPECT_EQ(player["y"].Int(), 50);
+    EXPECT_EQ(player.at("x").get<int>(), 50);
+    EXPECT_EQ(player.at("y").get<int>(), 50);
     // The burst seeded the generator with 0 and took 256 draws; the play scene's 50 stars take
     // the next 300, the ball two more. Everything has moved once in this first frame.
     CRandom::Seed(0);
@@ -161,27 +161,27 @@ TEST(PlayFlow, TheFirstPlayFrame)
         CRandom::Rand(); // wait
         if (y + nSpeed < 480)
         {
-            EXPECT_EQ((*aBack[i])["x"].Int(), x) << "star " << i;
-            EXPECT_EQ((*aBack[i])["y"].Int(), y + nSpeed) << "star " << i;
+            EXPECT_EQ((*aBack[i]).at("x").get<int>(), x) << "star " << i;
+            EXPECT_EQ((*aBack[i]).at("y").get<int>(), y + nSpeed) << "star " << i;
         }
     }
     const int vx = CRandom::Rand() % 2 ? 5 : -5, vy = CRandom::Rand() % 2 ? 5 : -5;
     const CJson& ball = *s.r.Actors(f, "CBall").at(0);
-    EXPECT_EQ(ball["x"].Int(), 500 + vx);
-    EXPECT_EQ(ball["y"].Int(), 100 + vy);
+    EXPECT_EQ(ball.at("x").get<int>(), 500 + vx);
+    EXPECT_EQ(ball.at("y").get<int>(), 100 + vy);
     // Stage 1's first star: angle 0 + 3 in its constructor, + 3 in this frame, around the
     // ball's new position (the stars come after the ball in the registry).
     const CJson& star = *s.r.Actors(f, "CStar").at(0);
-    EXPECT_EQ(star["x"].Int(), static_cast<int>(500 + vx + std::cos(6 * (3.14 / 180)) * 100));
-    EXPECT_EQ(star["y"].Int(), static_cast<int>(100 + vy + std::sin(6 * (3.14 / 180)) * 100));
-    EXPECT_EQ(s.r.Actors(f, "CStatusLine").at(0)->operator[]("layer").Int(), 3);
+    EXPECT_EQ(star.at("x").get<int>(), static_cast<int>(500 + vx + std::cos(6 * (3.14 / 180)) * 100));
+    EXPECT_EQ(star.at("y").get<int>(), static_cast<int>(100 + vy + std::sin(6 * (3.14 / 180)) * 100));
+    EXPECT_EQ(s.r.Actors(f, "CStatusLine").at(0)->operator[]("layer").get<int>(), 3);
     EXPECT_EQ(s.Text(p), "STAGE1");
-    EXPECT_EQ(f["texts"].Array()[0]["x"].Int(), 10);
+    EXPECT_EQ(f.at("texts")[0].at("x").get<int>(), 10);
     // Registry order: the star field, the player, the ball, the stars, the status line.
-    const auto& a = f["actors"].Array();
-    EXPECT_EQ(a[50]["kind"].Str(), "CPlayer");
-    EXPECT_EQ(a[51]["kind"].Str(), "CBall");
-    EXPECT_EQ(a[56]["kind"].Str(), "CStatusLine");
+    const auto& a = f.at("actors");
+    EXPECT_EQ(a[50].at("kind").get<std::string>(), "CPlayer");
+    EXPECT_EQ(a[51].at("kind").get<std::string>(), "CBall");
+    EXPECT_EQ(a[56].at("kind").get<std::string>(), "CStatusLine");
 }
 
 TEST(PlayFlow, ClearThenSpaceUnlocksAndStartsTheNextStage)
@@ -193,15 +193,15 @@ TEST(PlayFlow, ClearThenSpaceUnlocksAndStartsTheNextStage)
     s.Run(c + 3);
     EXPECT_EQ(s.Text(c + 1, 0),
               "STAGE CLEAR SPACEKEY TO NEXT STAGE"); // the message was registered first
-    EXPECT_EQ(s.F(c + 1)["texts"].Array()[0]["y"].Int(), 200);
+    EXPECT_EQ(s.F(c + 1).at("texts")[0].at("y").get<int>(), 200);
     EXPECT_EQ(s.Text(c + 1, 1), "STAGE1");
     // Frozen: nothing moves under the message.
-    EXPECT_EQ(s.F(c + 2)["actors"].Array()[51]["x"].Int(), s.F(c)["actors"].Array()[51]["x"].Int());
-    EXPECT_EQ(s.F(c + 2)["crc"].Str(), s.F(c + 1)["crc"].Str());
+    EXPECT_EQ(s.F(c + 2).at("actors")[51].at("x").get<int>(), s.F(c).at("actors")[51].at("x").get<int>());
+    EXPECT_EQ(s.F(c + 2).at("crc").get<std::string>(), s.F(c + 1).at("crc").get<std::string>());
     s.strScript += CPilot::Tap(c + 3, "Space");
     s.Run(c + 5);
-    EXPECT_EQ(s.F(c + 3)["scene"].Int(), 1);
-    EXPECT_EQ(s.F(c + 3)["stage"].Int(), 1);
+    EXPECT_EQ(s.F(c + 3).at("scene").get<int>(), 1);
+    EXPECT_EQ(s.F(c + 3).at("stage").get<int>(), 1);
     EXPECT_EQ(s.r.ReadFile("Starcatch.ini"), "[Info]\nPlayMaxStage=1\n");
 }
 
@@ -212,9 +212,9 @@ TEST(PlayFlow, ClearThenEscUnlocksNothing)
     const int c = s.Contact(s.PlayStarts(0), CPilot::EGoal::Clear);
     s.strScript += CPilot::Tap(c + 3, "Esc");
     s.Run(c + 10);
-    EXPECT_EQ(s.F(c + 3)["scene"].Int(), 0);
-    EXPECT_EQ(s.F(c + 3)["select"].Int(), 0);
-    EXPECT_EQ(s.F(c + 9)["scene"].Int(), 0); // the held key does not quit the title
+    EXPECT_EQ(s.F(c + 3).at("scene").get<int>(), 0);
+    EXPECT_EQ(s.F(c + 3).at("select").get<int>(), 0);
+    EXPECT_EQ(s.F(c + 9).at("scene").get<int>(), 0); // the held key does not quit the title
     EXPECT_EQ(s.r.ReadFile("Starcatch.ini"), "[Info]\nPlayMaxStage=0\n");
 }
 
@@ -228,9 +228,9 @@ TEST(PlayFlow, EscAndSpaceTogetherOnAMessage)
     EXPECT_EQ(s.Text(c + 1, 0), "STAGE FAILED SPACEKEY TO RETRY");
     s.strScript += CPilot::Tap(c + 3, "Esc") + CPilot::Tap(c + 3, "Space");
     s.Run(c + 5);
-    EXPECT_EQ(s.F(c + 3)["scene"].Int(), 1); // the later request wins
-    EXPECT_EQ(s.F(c + 3)["life"].Int(), 9);
-    EXPECT_EQ(s.F(c + 3)["stage"].Int(), 0);
+    EXPECT_EQ(s.F(c + 3).at("scene").get<int>(), 1); // the later request wins
+    EXPECT_EQ(s.F(c + 3).at("life").get<int>(), 9);
+    EXPECT_EQ(s.F(c + 3).at("stage").get<int>(), 0);
 }
 
 TEST(PlayFlow, TenFailuresThenTheFadeAndTheEnding)
@@ -254,24 +254,24 @@ TEST(PlayFlow, TenFailuresThenTheFadeAndTheEnding)
     for (size_t k = 0; k < aTry.size(); ++k)
     {
         const auto [p, c] = aTry[k];
-        EXPECT_EQ(s.F(p)["life"].Int(), 10 - static_cast<int>(k));
-        EXPECT_EQ(s.F(c)["result"].Int(), 1);
+        EXPECT_EQ(s.F(p).at("life").get<int>(), 10 - static_cast<int>(k));
+        EXPECT_EQ(s.F(c).at("result").get<int>(), 1);
         EXPECT_EQ(s.Text(c + 1, 0), "STAGE FAILED SPACEKEY TO RETRY");
-        EXPECT_EQ(s.F(c + 2)["scene"].Int(), 1);
-        EXPECT_EQ(s.F(c + 2)["stage"].Int(), 0);
+        EXPECT_EQ(s.F(c + 2).at("scene").get<int>(), 1);
+        EXPECT_EQ(s.F(c + 2).at("stage").get<int>(), 0);
     }
     const int p = s.r.FirstFrameInScene(2, nFrom);
-    EXPECT_EQ(s.F(p)["life"].Int(), 0); // the last try
+    EXPECT_EQ(s.F(p).at("life").get<int>(), 0); // the last try
     s.Run(p + 400);
     const int c = CPilot::Plan(s.r, p, CPilot::EGoal::Fail, s.strScript);
     ASSERT_GT(c, p);
     s.Run(c + 80);
     // No message: the fade starts in the next frame and lasts 61 frames.
-    EXPECT_EQ(s.F(c + 1)["result"].Int(), 3);
-    EXPECT_EQ(s.F(c + 1)["life"].Int(), -1);
-    EXPECT_EQ(s.F(c + 1)["texts"].Array().size(), 1u);
+    EXPECT_EQ(s.F(c + 1).at("result").get<int>(), 3);
+    EXPECT_EQ(s.F(c + 1).at("life").get<int>(), -1);
+    EXPECT_EQ(s.F(c + 1).at("texts").size(), 1u);
     EXPECT_EQ(s.r.FirstFrameInScene(3, c), c + 61);
-    EXPECT_EQ(s.F(c + 60)["scene"].Int(), 2);
+    EXPECT_EQ(s.F(c + 60).at("scene").get<int>(), 2);
     // From the 24th fade frame the field is black; only the stage number is drawn over it.
     auto Lit = [&](int i)
     {

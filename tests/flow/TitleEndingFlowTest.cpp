@@ -17,8 +17,8 @@ int Count(const CRunner& r, int i, const char* lpKind)
 
 std::string SelectLine(const CRunner& r, int i)
 {
-    const auto& a = r.Frames().at(static_cast<size_t>(i))["texts"].Array();
-    return a.size() > 3 ? a[3]["text"].Str() : std::string{};
+    const auto& a = r.Frames().at(static_cast<size_t>(i)).at("texts");
+    return a.size() > 3 ? a[3].at("text").get<std::string>() : std::string{};
 }
 } // namespace
 
@@ -41,7 +41,7 @@ TEST(TitleFlow, StageSelectionWithinTheStoredHighestStage)
     const int anExpected[] = {3, 3, 2, 2, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 3};
     for (int i = 0; i < 20; ++i)
     {
-        EXPECT_EQ(r.Frames()[static_cast<size_t>(i)]["select"].Int(), anExpected[i])
+        EXPECT_EQ(r.Frames()[static_cast<size_t>(i)].at("select").get<int>(), anExpected[i])
             << "frame index " << i;
     }
     // Each change rebuilds the demonstration with the new stage's stars: 10 for stage 3 and
@@ -63,10 +63,10 @@ TEST(TitleFlow, RightAndLeftTogetherAndEscLosingToARebuild)
     std::string strKeys =
         Tap(2, "Left") + Tap(4, "Right") + Tap(4, "Left") + Tap(6, "Esc") + Tap(6, "Left");
     ASSERT_EQ(r.Run(10, strKeys), 0);
-    EXPECT_EQ(r.Frames()[2]["select"].Int(), 2);
-    EXPECT_EQ(r.Frames()[4]["select"].Int(), 1);
-    EXPECT_EQ(r.Frames()[6]["select"].Int(), 0);
-    EXPECT_FALSE(r.Frames()[6]["quit"].Bool());
+    EXPECT_EQ(r.Frames()[2].at("select").get<int>(), 2);
+    EXPECT_EQ(r.Frames()[4].at("select").get<int>(), 1);
+    EXPECT_EQ(r.Frames()[6].at("select").get<int>(), 0);
+    EXPECT_FALSE(r.Frames()[6].at("quit").get<bool>());
     EXPECT_EQ(r.Frames().size(), 10u);
 }
 
@@ -76,12 +76,12 @@ TEST(TitleFlow, AFirstRunOffersNoSelectionAndF3DoesNothing)
     ASSERT_EQ(r.Run(8, Tap(2, "Right") + Tap(3, "F3") + Tap(4, "Enter") + Tap(5, "Left")), 0);
     for (const auto& f : r.Frames())
     {
-        EXPECT_EQ(f["select"].Int(), 0);
-        EXPECT_EQ(f["texts"].Array().size(), 3u);
-        EXPECT_EQ(f["scene"].Int(), 0);
+        EXPECT_EQ(f.at("select").get<int>(), 0);
+        EXPECT_EQ(f.at("texts").size(), 3u);
+        EXPECT_EQ(f.at("scene").get<int>(), 0);
     }
     // Nothing was rebuilt: the ball kept moving from its first position.
-    EXPECT_NE(r.Frames()[7]["crc"].Str(), r.Frames()[6]["crc"].Str());
+    EXPECT_NE(r.Frames()[7].at("crc").get<std::string>(), r.Frames()[6].at("crc").get<std::string>());
 }
 
 TEST(TitleFlow, F2DuringTheBurstChangesNothingAndTheGameStartsAtTheSelection)
@@ -90,8 +90,8 @@ TEST(TitleFlow, F2DuringTheBurstChangesNothingAndTheGameStartsAtTheSelection)
     r.WriteFile("Starcatch.ini", "[Info]\nPlayMaxStage=2\n");
     ASSERT_EQ(r.Run(60, Tap(1, "F2") + Tap(10, "F2")), 0);
     EXPECT_EQ(r.FirstFrameInScene(1), 37);
-    EXPECT_EQ(r.Frames()[37]["stage"].Int(), 2);
-    EXPECT_EQ(r.Frames()[37]["life"].Int(), 10);
+    EXPECT_EQ(r.Frames()[37].at("stage").get<int>(), 2);
+    EXPECT_EQ(r.Frames()[37].at("life").get<int>(), 10);
 }
 
 namespace
@@ -109,14 +109,14 @@ struct EndingFlow : ::testing::Test
         strScript = Tap(1, "F2");
         ASSERT_EQ(r.Run(400, strScript), 0);
         const int p = r.FirstFrameInScene(2);
-        ASSERT_EQ(r.Frames()[static_cast<size_t>(p)]["stage"].Int(), 9);
+        ASSERT_EQ(r.Frames()[static_cast<size_t>(p)].at("stage").get<int>(), 9);
         ASSERT_EQ(r.Actors(r.Frames()[static_cast<size_t>(p)], "CStar").size(), 15u);
         ASSERT_EQ(r.Run(p + 500, strScript), 0);
         const int c = CPilot::Plan(r, p, CPilot::EGoal::Clear, strScript);
         ASSERT_GT(c, p);
         ASSERT_EQ(r.Run(c + 62, strScript), 0);
-        ASSERT_EQ(r.Frames()[static_cast<size_t>(c + 1)]["result"].Int(), 3);
-        ASSERT_EQ(r.Frames()[static_cast<size_t>(c + 1)]["stage"].Int(), 10);
+        ASSERT_EQ(r.Frames()[static_cast<size_t>(c + 1)].at("result").get<int>(), 3);
+        ASSERT_EQ(r.Frames()[static_cast<size_t>(c + 1)].at("stage").get<int>(), 10);
         nEnding = r.FirstFrameInScene(3, c);
         ASSERT_EQ(nEnding, c + 61);
     }
@@ -149,12 +149,12 @@ TEST_F(EndingFlow, CreditsRiseOneAfterAnotherThenThePromptShows)
         nMax = std::max(nMax, Count(r, i, "CFloatText"));
     }
     EXPECT_EQ(nMax, 5);
-    const auto& before = r.Frames()[static_cast<size_t>(nEnding + 470)]["texts"].Array();
+    const auto& before = r.Frames()[static_cast<size_t>(nEnding + 470)].at("texts");
     EXPECT_TRUE(before.empty());
-    const auto& after = r.Frames()[static_cast<size_t>(nEnding + 471)]["texts"].Array();
+    const auto& after = r.Frames()[static_cast<size_t>(nEnding + 471)].at("texts");
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0]["text"].Str(), "ESC RETURN TITLE");
-    EXPECT_EQ(after[0]["y"].Int(), 200);
+    EXPECT_EQ(after[0].at("text").get<std::string>(), "ESC RETURN TITLE");
+    EXPECT_EQ(after[0].at("y").get<int>(), 200);
     // Congratulations!! is wider than GAME OVER.
     const std::string strFirst = std::to_string(nEnding + 1);
     ASSERT_EQ(r.Run(nEnding + 1, strScript, "--dump dump --dump-every " + strFirst), 0);
@@ -183,8 +183,8 @@ TEST_F(EndingFlow, EscReturnsToTheTitleAtTheStoredStage)
     strScript += Tap(nEnding + 5, "Esc");
     ASSERT_EQ(r.Run(nEnding + 12, strScript), 0);
     const auto& f = r.Frames()[static_cast<size_t>(nEnding + 5)];
-    EXPECT_EQ(f["scene"].Int(), 0);
-    EXPECT_EQ(f["select"].Int(), 9);
+    EXPECT_EQ(f.at("scene").get<int>(), 0);
+    EXPECT_EQ(f.at("select").get<int>(), 9);
     EXPECT_EQ(Count(r, nEnding + 5, "CFloatText"), 0);
     EXPECT_EQ(r.Frames().size(), static_cast<size_t>(nEnding + 12)); // the held Esc did not quit
 }

@@ -8,6 +8,7 @@
 #include "host/CPngWriter.h"
 
 #include <cxxabi.h>
+#include <nlohmann/json.hpp>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -18,31 +19,6 @@ CTraceWriter::CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strDu
     : m_Host(host), m_lpTrace(lpTrace), m_strDumpDir(std::move(strDumpDir)),
       m_nDumpEvery(nDumpEvery ? nDumpEvery : 1)
 {
-}
-
-std::string CTraceWriter::JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (char c : s)
-    {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\')
-        {
-            out += '\\';
-            out += c;
-        }
-        else if (u < 0x20)
-        {
-            char acBuf[8];
-            std::snprintf(acBuf, sizeof acBuf, "\\u%04x", u);
-            out += acBuf;
-        }
-        else
-        {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 std::string CTraceWriter::KindName(const CActor& actor)
@@ -70,50 +46,50 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
     bPresented = bPresented && m_Host.WasPresented();
     if (m_lpTrace)
     {
-        std::string s = "{\"frame\":" + std::to_string(nFrame) +
-                        ",\"scene\":" + std::to_string(switcher.GetCurrentId()) +
-                        ",\"presented\":" + (bPresented ? "true" : "false") +
-                        ",\"quit\":" + (bQuit ? "true" : "false") +
-                        ",\"stage\":" + std::to_string(app.m_nStage) +
-                        ",\"life\":" + std::to_string(app.m_nLife) +
-                        ",\"result\":" + std::to_string(app.m_nResult) +
-                        ",\"select\":" + std::to_string(app.m_nSelectStage) + ",\"actors\":[";
-        bool bFirst = true;
+        // Keys in the order written: readers and diffs of old traces rely on it.
+        nlohmann::ordered_json frame = {
+            {"frame", nFrame},
+            {"scene", switcher.GetCurrentId()},
+            {"presented", bPresented},
+            {"quit", bQuit},
+            {"stage", app.m_nStage},
+            {"life", app.m_nLife},
+            {"result", app.m_nResult},
+            {"select", app.m_nSelectStage},
+        };
+        auto& actors = frame["actors"] = nlohmann::ordered_json::array();
         for (const CActor* lpActor : CActor::GetRegistry())
         {
-            s += bFirst ? "" : ",";
-            bFirst = false;
-            s += "{\"kind\":" + JsonString(KindName(*lpActor)) +
-                 ",\"x\":" + std::to_string(lpActor->m_nX) +
-                 ",\"y\":" + std::to_string(lpActor->m_nY) +
-                 ",\"layer\":" + std::to_string(lpActor->m_nLayer) +
-                 ",\"alive\":" + (lpActor->m_bAlive ? "true" : "false") + "}";
+            actors.push_back({{"kind", KindName(*lpActor)},
+                              {"x", lpActor->m_nX},
+                              {"y", lpActor->m_nY},
+                              {"layer", lpActor->m_nLayer},
+                              {"alive", lpActor->m_bAlive}});
         }
-        s += "],\"texts\":[";
-        bFirst = true;
+        auto& texts = frame["texts"] = nlohmann::ordered_json::array();
         for (const CScreenLayer* lpLayer : app.m_Screen.GetLayers())
         {
             std::string strText = lpLayer->GetLayerText();
-            if (strText.empty())
+            if (!strText.empty())
             {
-                continue;
+                texts.push_back({{"text", strText},
+                                 {"x", lpLayer->GetLayerX()},
+                                 {"y", lpLayer->GetLayerY()}});
             }
-            s += bFirst ? "" : ",";
-            bFirst = false;
-            s += "{\"text\":" + JsonString(strText) +
-                 ",\"x\":" + std::to_string(lpLayer->GetLayerX()) +
-                 ",\"y\":" + std::to_string(lpLayer->GetLayerY()) + "}";
         }
-        s += "],\"crc\":\"";
+        std::string strCrc;
         if (bPresented)
         {
             const auto& adw = m_Host.GetPresentedPixels();
             char acBuf[16];
             std::snprintf(acBuf, sizeof acBuf, "%08x",
                           Crc32(adw.data(), adw.size() * sizeof(uint32_t)));
-            s += acBuf;
+            strCrc = acBuf;
         }
-        s += "\"}\n";
+        frame["crc"] = strCrc;
+        // A text that is not UTF-8 is written with replacement characters, never dropped.
+        const std::string s =
+            frame.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
         if (std::fputs(s.c_str(), m_lpTrace) < 0)
         {
             m_bFailed = true;

@@ -18,7 +18,6 @@ class CTraceWriter final : public CFrameObserver
                     bool bQuit) override;
     bool HasFailed() const { return m_bFailed; }
 
-    static std::string JsonString(const std::string& s);
     static std::string KindName(const CActor& actor);
 
   private:
