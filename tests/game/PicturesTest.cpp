@@ -2,6 +2,7 @@
 #include "CDIB32.h"
 #include "CPictureGenerator.h"
 #include "CTempDir.h"
+#include "host/CPngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,26 @@ TEST(Pictures, GeneratorReproducesTheCommittedFiles)
         ss << committed.rdbuf();
         EXPECT_TRUE(ss.str() == dir.Read(p.lpName))
             << p.lpName << " differs from the generator's output: run starcatch-picgen data";
+    }
+}
+
+TEST(Pictures, GeneratorReproducesTheCommittedIcons)
+{
+    CTempDir dir;
+    for (int nSize : CPictureGenerator::IconSizes())
+    {
+        const std::string strName = "starcatch-" + std::to_string(nSize) + ".png";
+        const CDIB32 icon = CPictureGenerator::MakeIcon(nSize);
+        ASSERT_TRUE(CPngWriter::WriteWithAlpha(dir.File(strName), icon.GetPtr(), nSize, nSize));
+        std::ifstream committed(std::string(STARCATCH_SOURCE_DIR) + "/packaging/icons/" + strName,
+                                std::ios::binary);
+        std::stringstream ss;
+        ss << committed.rdbuf();
+        EXPECT_TRUE(ss.str() == dir.Read(strName))
+            << strName << " differs from the generator's output: run starcatch-picgen --icons packaging/icons";
+        // Transparent corners, an opaque middle.
+        EXPECT_EQ(icon.GetPixel(0, 0) >> 24, 0u) << nSize;
+        EXPECT_EQ(icon.GetPixel(nSize / 2, nSize / 2) >> 24, 255u) << nSize;
     }
 }
 

@@ -62,47 +62,57 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::sqrt(qx * qx + qy * qy);
 }
 
-// A glossy sphere centred in the 64 x 64 box (the hit test takes its centre at +32, +32).
-void DrawBall(CDIB32& s, int nLeft, int nTop)
+// The glossy sphere at a point given in units of its radius from its centre: false outside it.
+bool ShadeBall(double dx, double dy, double dRimFrom, CColor& c)
 {
-    const double cx = 32.0, cy = 32.0, r = 30.0;
     const CColor base{46, 120, 255};
     const CColor deep{18, 28, 110};
     const CColor rim{10, 16, 70};
     // Light from the upper left, towards the viewer.
     const double lx = -0.48, ly = -0.58, lz = 0.66;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 > 1.0)
+    {
+        return false;
+    }
+    const double nz = std::sqrt(1.0 - d2);
+    const double diffuse = Clamp01(dx * lx + dy * ly + nz * lz);
+    // Reflection of the light about the normal, seen from the front.
+    const double rz = 2.0 * (dx * lx + dy * ly + nz * lz) * nz - lz;
+    const double dGloss = Pow16(Clamp01(rz)) * 0.95;
+    c = Mix(deep, base, 0.2 + 0.8 * diffuse);
+    // A faint bounce light along the lower right edge.
+    const double bounce = Clamp01((dx + dy) * 0.7) * Clamp01(1.0 - nz * 1.6) * 0.5;
+    c = Mix(c, CColor{120, 200, 255}, bounce);
+    c = Mix(c, CColor{255, 255, 255}, dGloss);
+    if (std::sqrt(d2) > dRimFrom)
+    {
+        c = Mix(c, rim, 0.7);
+    }
+    return true;
+}
+
+// A glossy sphere centred in the 64 x 64 box (the hit test takes its centre at +32, +32).
+void DrawBall(CDIB32& s, int nLeft, int nTop)
+{
+    const double cx = 32.0, cy = 32.0, r = 30.0;
     for (int y = 0; y < 64; ++y)
     {
         for (int x = 0; x < 64; ++x)
         {
             const double dx = (x + 0.5 - cx) / r, dy = (y + 0.5 - cy) / r;
-            const double d2 = dx * dx + dy * dy;
-            if (d2 > 1.0)
+            CColor c;
+            // The rim is the outer 1.5 pixels.
+            if (ShadeBall(dx, dy, (r - 1.5) / r, c))
             {
-                continue;
+                s.SetPixel(nLeft + x, nTop + y, Pack(c));
             }
-            const double nz = std::sqrt(1.0 - d2);
-            const double diffuse = Clamp01(dx * lx + dy * ly + nz * lz);
-            // Reflection of the light about the normal, seen from the front.
-            const double rz = 2.0 * (dx * lx + dy * ly + nz * lz) * nz - lz;
-            const double dGloss = Pow16(Clamp01(rz)) * 0.95;
-            CColor c = Mix(deep, base, 0.2 + 0.8 * diffuse);
-            // A faint bounce light along the lower right edge.
-            const double bounce = Clamp01((dx + dy) * 0.7) * Clamp01(1.0 - nz * 1.6) * 0.5;
-            c = Mix(c, CColor{120, 200, 255}, bounce);
-            c = Mix(c, CColor{255, 255, 255}, dGloss);
-            const double dist = std::sqrt(d2) * r;
-            if (dist > r - 1.5)
-            {
-                c = Mix(c, rim, 0.7);
-            }
-            s.SetPixel(nLeft + x, nTop + y, Pack(c));
         }
     }
 }
 
-// A five-pointed star with a bright core and a soft golden rim, centred in a 63 x 64 cell.
-void DrawStar(CDIB32& s, int nLeft, int nTop)
+// The five-pointed star at a point of its 63 x 64 cell: false outside it.
+bool ShadeStar(double px, double py, CColor& c)
 {
     const double cx = 31.5, cy = 33.0, rOuter = 29.0, rInner = 12.5;
     // sin and cos of multiples of 36 degrees.
@@ -120,34 +130,43 @@ void DrawStar(CDIB32& s, int nLeft, int nTop)
         vy[k] = cy - rr * aCos[k];
     }
     const CColor core{255, 255, 235}, body{255, 214, 60}, edge{230, 110, 20}, outline{120, 40, 10};
+    bool bInside = false;
+    double dEdge = 1e9;
+    for (int i = 0, j = 9; i < 10; j = i++)
+    {
+        if (((vy[i] > py) != (vy[j] > py)) &&
+            (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i]))
+        {
+            bInside = !bInside;
+        }
+        dEdge = std::min(dEdge, SegmentDistance(px, py, vx[i], vy[i], vx[j], vy[j]));
+    }
+    if (!bInside)
+    {
+        return false;
+    }
+    const double dc = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+    c = Mix(core, body, Clamp01(dc / 11.0));
+    c = Mix(c, edge, Clamp01(1.0 - dEdge / 4.5) * 0.8);
+    if (dEdge < 1.0)
+    {
+        c = Mix(c, outline, 0.6);
+    }
+    return true;
+}
+
+// A five-pointed star with a bright core and a soft golden rim, centred in a 63 x 64 cell.
+void DrawStar(CDIB32& s, int nLeft, int nTop)
+{
     for (int y = 0; y < 64; ++y)
     {
         for (int x = 0; x < 63; ++x)
         {
-            const double px = x + 0.5, py = y + 0.5;
-            bool bInside = false;
-            double dEdge = 1e9;
-            for (int i = 0, j = 9; i < 10; j = i++)
+            CColor c;
+            if (ShadeStar(x + 0.5, y + 0.5, c))
             {
-                if (((vy[i] > py) != (vy[j] > py)) &&
-                    (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i]))
-                {
-                    bInside = !bInside;
-                }
-                dEdge = std::min(dEdge, SegmentDistance(px, py, vx[i], vy[i], vx[j], vy[j]));
+                s.SetPixel(nLeft + x, nTop + y, Pack(c));
             }
-            if (!bInside)
-            {
-                continue;
-            }
-            const double dc = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
-            CColor c = Mix(core, body, Clamp01(dc / 11.0));
-            c = Mix(c, edge, Clamp01(1.0 - dEdge / 4.5) * 0.8);
-            if (dEdge < 1.0)
-            {
-                c = Mix(c, outline, 0.6);
-            }
-            s.SetPixel(nLeft + x, nTop + y, Pack(c));
         }
     }
 }
@@ -387,4 +406,58 @@ std::vector<CPictureGenerator::CPicture> CPictureGenerator::MakeAll()
     a.push_back(CPicture{"star.bmp", MakeStarSheet()});
     a.push_back(CPicture{"title.bmp", MakeTitle()});
     return a;
+}
+
+CDIB32 CPictureGenerator::MakeIcon(int nSize)
+{
+    // The ball, and a star over its upper right, on a transparent square; 4 x 4 samples a
+    // pixel smooth the edges at every size.
+    const double dBallX = 0.43, dBallY = 0.57, dBallR = 0.40;
+    const double dStarX = 0.69, dStarY = 0.31, dStarScale = 0.28 / 29.0; // icon units a cell pixel
+    CDIB32 s;
+    s.CreateSurface(nSize, nSize);
+    const int nSub = 4;
+    for (int y = 0; y < nSize; ++y)
+    {
+        for (int x = 0; x < nSize; ++x)
+        {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < nSub; ++sy)
+            {
+                for (int sx = 0; sx < nSub; ++sx)
+                {
+                    const double u = (x + (sx + 0.5) / nSub) / nSize;
+                    const double v = (y + (sy + 0.5) / nSub) / nSize;
+                    CColor c;
+                    // The rim is as wide as on the 64-pixel ball, scaled.
+                    const bool bStar = ShadeStar(31.5 + (u - dStarX) / dStarScale,
+                                                 33.0 + (v - dStarY) / dStarScale, c);
+                    if (bStar ||
+                        ShadeBall((u - dBallX) / dBallR, (v - dBallY) / dBallR, 28.5 / 30.0, c))
+                    {
+                        r += c.r;
+                        g += c.g;
+                        b += c.b;
+                        a += 1.0;
+                    }
+                }
+            }
+            if (a == 0.0)
+            {
+                continue; // fully transparent: 0x00000000
+            }
+            // Colours are kept unpremultiplied, as PNG stores them.
+            const uint32_t dwAlpha = Channel(255.0 * a / (nSub * nSub));
+            const uint32_t dwColor = (static_cast<uint32_t>(Channel(r / a)) << 16) |
+                                     (static_cast<uint32_t>(Channel(g / a)) << 8) | Channel(b / a);
+            s.SetPixel(x, y, (dwAlpha << 24) | dwColor);
+        }
+    }
+    return s;
+}
+
+const std::vector<int>& CPictureGenerator::IconSizes()
+{
+    static const std::vector<int> s_anSize{16, 32, 48, 64, 128, 256};
+    return s_anSize;
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// Draws the game's three pictures from shapes of its own, so the output depends on nothing
+// Draws the game's three pictures and its icons from shapes of its own, so the output depends on nothing
 // installed. Only arithmetic and square roots are used (no libm trigonometry), so every machine
 // produces the same bytes.
 class CPictureGenerator
@@ -23,4 +23,9 @@ class CPictureGenerator
         CDIB32 surface;
     };
     static std::vector<CPicture> MakeAll();
+
+    // The application icon at nSize x nSize, 0xAARRGGBB pixels: the ball and a star.
+    static CDIB32 MakeIcon(int nSize);
+    // The sizes the desktop's icon theme gets.
+    static const std::vector<int>& IconSizes();
 };

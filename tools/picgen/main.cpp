@@ -1,18 +1,37 @@
-// Writes data/ball.bmp, data/star.bmp and data/title.bmp into the given directory.
+// Writes data/ball.bmp, data/star.bmp and data/title.bmp into the given directory, or with
+// --icons the application icons as starcatch-SIZE.png.
 #include "CBmpWriter.h"
 #include "CPictureGenerator.h"
+#include "host/CPngWriter.h"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool bIcons = argc == 3 && std::string(argv[1]) == "--icons";
+    if (argc != 2 && !bIcons)
     {
-        std::fputs("usage: starcatch-picgen OUTPUT_DIR\n", stderr);
+        std::fputs("usage: starcatch-picgen OUTPUT_DIR\n"
+                   "       starcatch-picgen --icons OUTPUT_DIR\n",
+                   stderr);
         return 2;
     }
-    const std::string strDir = argv[1];
+    const std::string strDir = argv[argc - 1];
+    if (bIcons)
+    {
+        for (int nSize : CPictureGenerator::IconSizes())
+        {
+            const CDIB32 icon = CPictureGenerator::MakeIcon(nSize);
+            const std::string strPath = strDir + "/starcatch-" + std::to_string(nSize) + ".png";
+            if (!CPngWriter::WriteWithAlpha(strPath, icon.GetPtr(), nSize, nSize))
+            {
+                std::fprintf(stderr, "starcatch-picgen: cannot write %s\n", strPath.c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
     for (const auto& out : CPictureGenerator::MakeAll())
     {
         const std::string strPath = strDir + "/" + out.lpName;
