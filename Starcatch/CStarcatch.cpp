@@ -7,12 +7,15 @@
 #ifndef STARCATCH_DATADIR
 #define STARCATCH_DATADIR "/usr/local/share/starcatch"
 #endif
+#ifndef STARCATCH_DATADIR_FROM_BIN
+#define STARCATCH_DATADIR_FROM_BIN "../share/starcatch"
+#endif
 
 int CStarcatch::Run(CHost& host)
 {
     CHost::SetCurrent(&host);
     // Pictures are looked for in the current directory first, then beside the executable,
-    // then where an installed game keeps them.
+    // then where an installed game keeps them (relative to the executable, then absolute).
     CFileLocator::ClearSearchDirs();
     const std::string strExeDir = CFileLocator::GetExecutableDir();
     if (!strExeDir.empty())
@@ -20,6 +23,7 @@ int CStarcatch::Run(CHost& host)
         CFileLocator::AddSearchDir(strExeDir);
         CFileLocator::AddSearchDir(strExeDir + "/..");
         CFileLocator::AddSearchDir(strExeDir + "/../..");
+        CFileLocator::AddSearchDir(strExeDir + "/" STARCATCH_DATADIR_FROM_BIN);
     }
     CFileLocator::AddSearchDir(STARCATCH_DATADIR);
     int nCode;

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the build needs, when they are missing.
-# Usage: scripts/deps.sh [play|test]
+# Usage: scripts/deps.sh [play|test|package]
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libfontconfig-dev zlib1g-dev nlohmann-json3-dev fonts-ipafont-gothic)
-if [ "${1:-play}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev)
-fi
+case "${1:-play}" in
+test)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
+    dpkg-dev lintian desktop-file-utils appstream)
+  ;;
+package)
+  packages+=(dpkg-dev)
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
 namespace

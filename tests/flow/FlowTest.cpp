@@ -1,6 +1,8 @@
 #include "CRunner.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -139,4 +141,15 @@ TEST(ShellFlow, AMissingFontIsAStartupErrorNamingThePackage)
     EXPECT_NE(r.ReadFile("err.txt").find("fonts-ipafont-gothic"), std::string::npos)
         << r.ReadFile("err.txt");
     EXPECT_EQ(r.ReadFile("trace.jsonl"), ""); // nothing was drawn
+}
+
+TEST(ShellFlow, TheSoftwareCentresScreenshotIsTheTitleAsTheRunnerDumpsIt)
+{
+    CRunner r;
+    ASSERT_EQ(r.Run(90, "", "--dump shots --dump-every 90"), 0) << r.Stderr();
+    std::ifstream committed(STARCATCH_SOURCE_DIR "/packaging/screenshots/title.png", std::ios::binary);
+    std::stringstream ss;
+    ss << committed.rdbuf();
+    EXPECT_TRUE(ss.str() == r.ReadFile("shots/frame-00090.png"))
+        << "regenerate packaging/screenshots/title.png from frame 90 of a keyless run";
 }
