@@ -168,8 +168,7 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
         if (!strWhy.empty() && !m_bInPlaceReported)
         {
             m_bInPlaceReported = true;
-            std::fprintf(stderr,
-                         "starcatch: %s is written in place, which is not crash-safe: %s\n",
+            std::fprintf(stderr, "starcatch: %s is written in place, which is not crash-safe: %s\n",
                          strPath.c_str(), strWhy.c_str());
         }
         break;

@@ -1,5 +1,7 @@
 #include "CKeyMap.h"
 
+#include "CPadDevice.h"
+
 #include <algorithm>
 
 void CKeyboardDevice::Refresh()
@@ -25,6 +27,20 @@ CKeyMap::CKeyMap(CHost* lpHost)
     for (const auto& [nVKey, nKey] : aDefault)
     {
         MapKey(nVKey, lpKeyboard, nKey);
+    }
+    // Gamepads play like the keyboard: D-pad and stick steer, A is Space, Start starts a game
+    // as F2 does, Back is Esc.
+    m_aDevice.push_back(std::make_unique<CPadDevice>(lpHost));
+    CKeyDevice* lpPad = m_aDevice[1].get();
+    const std::pair<int, int> aPad[] = {
+        {0, CPadDevice::kButtonBack}, {1, CPadDevice::kButtonUp},     {1, CPadDevice::kStickUp},
+        {2, CPadDevice::kButtonDown}, {2, CPadDevice::kStickDown},    {3, CPadDevice::kButtonLeft},
+        {3, CPadDevice::kStickLeft},  {4, CPadDevice::kButtonRight},  {4, CPadDevice::kStickRight},
+        {5, CPadDevice::kButtonA},    {15, CPadDevice::kButtonStart},
+    };
+    for (const auto& [nVKey, nKey] : aPad)
+    {
+        MapKey(nVKey, lpPad, nKey);
     }
 }
 

@@ -307,7 +307,8 @@ CDecoded Decode(const std::string& strRaw)
 
 std::string Encode(const CDecoded& d, const std::string& strText)
 {
-    return d.eOrder == CUtf16::EOrder::None ? strText : CUtf16::FromUtf8(strText, d.eOrder, d.strTail);
+    return d.eOrder == CUtf16::EOrder::None ? strText
+                                            : CUtf16::FromUtf8(strText, d.eOrder, d.strTail);
 }
 
 bool WriteAll(int fd, const std::string& strData)
@@ -348,11 +349,13 @@ void RemoveStaleTemporaries(const std::string& strDir, const std::string& strNam
     while (const dirent* lpEntry = readdir(lpDir))
     {
         const std::string strEntry = lpEntry->d_name;
-        if (strEntry.size() != strPrefix.size() + 6 || strEntry.compare(0, strPrefix.size(), strPrefix) != 0)
+        if (strEntry.size() != strPrefix.size() + 6 ||
+            strEntry.compare(0, strPrefix.size(), strPrefix) != 0)
         {
             continue;
         }
-        int fd = openat(dirfd(lpDir), strEntry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        int fd =
+            openat(dirfd(lpDir), strEntry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
         {
             continue;
@@ -419,6 +422,12 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const std::strin
                                  const std::string& strValue, const std::string& strPath,
                                  std::string& strWhy)
 {
+    return Write(strSection, {{strKey, strValue}}, strPath, strWhy);
+}
+
+CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues& aKeyValue,
+                                 const std::string& strPath, std::string& strWhy)
+{
     if (strPath.empty())
     {
         strWhy = "no path (the current directory cannot be read)";
@@ -481,8 +490,12 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const std::strin
         return EWrite::Failed;
     }
     const CDecoded decoded = Decode(strOld);
-    const std::string strNew =
-        Encode(decoded, SetValue(decoded.strText, strSection, strKey, strValue));
+    std::string strText = decoded.strText;
+    for (const auto& [strKey, strValue] : aKeyValue)
+    {
+        strText = SetValue(strText, strSection, strKey, strValue);
+    }
+    const std::string strNew = Encode(decoded, strText);
     if (bExists && strNew == strOld)
     {
         return EWrite::Unchanged;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // INI files in the Windows profile format, read and written the way the Windows profile
 // functions do: section and key names match without regard to case, spaces around names and
@@ -35,6 +37,10 @@ class CProfile
     static EWrite Write(const std::string& strSection, const std::string& strKey,
                         const std::string& strValue, const std::string& strPath,
                         std::string& strWhy);
+    // Several keys of one section in one write.
+    using CKeyValues = std::vector<std::pair<std::string, std::string>>;
+    static EWrite Write(const std::string& strSection, const CKeyValues& aKeyValue,
+                        const std::string& strPath, std::string& strWhy);
 
     // The same rules on file contents held in memory.
     static bool FindValue(const std::string& strContent, const std::string& strSection,

@@ -118,7 +118,8 @@ std::string CUtf16::FromUtf8(const std::string& strText, EOrder eOrder, const st
         }
         for (size_t k = 1; k < n; ++k)
         {
-            const uint32_t cb = i + k < strText.size() ? static_cast<unsigned char>(strText[i + k]) : 0u;
+            const uint32_t cb =
+                i + k < strText.size() ? static_cast<unsigned char>(strText[i + k]) : 0u;
             c = (c << 6) | (cb & 0x3Fu);
         }
         i += n;

@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libfontconfig-
 case "${1:-play}" in
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
-    dpkg-dev lintian desktop-file-utils appstream)
+    dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool imagemagick)
   ;;
 package)
   packages+=(dpkg-dev)

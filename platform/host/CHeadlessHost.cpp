@@ -32,6 +32,14 @@ bool CHeadlessHost::PumpEvents()
         {
             m_bClosed = true;
         }
+        else if (ev.nPadAxis >= 0)
+        {
+            (ev.nPadAxis == 0 ? m_Pad.nLeftX : m_Pad.nLeftY) = ev.nAxisValue;
+        }
+        else if (ev.nPadButton >= 0)
+        {
+            m_Pad.abButton[static_cast<size_t>(ev.nPadButton)] = ev.bDown;
+        }
         else
         {
             m_abKey[static_cast<size_t>(ev.nScanCode)] = ev.bDown;

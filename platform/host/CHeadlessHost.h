@@ -17,6 +17,7 @@ class CHeadlessHost : public CHost
     void CloseWindow() override {}
     bool PumpEvents() override;
     void GetKeyboardState(CKeyboardState& state) override { state = m_abKey; }
+    void GetPadState(CPadState& state) override { state = m_Pad; }
     void Present(const CDIB32& frame) override;
     uint64_t GetTicks() override { return m_nTicks; }
     void Sleep(uint32_t nMilliseconds) override { m_nTicks += nMilliseconds; }
@@ -37,6 +38,7 @@ class CHeadlessHost : public CHost
     uint64_t m_nTicks = 0;
     bool m_bClosed = false;
     CKeyboardState m_abKey{};
+    CPadState m_Pad{};
     std::vector<uint32_t> m_adwFrame;
     int m_nMessages = 0;
 };

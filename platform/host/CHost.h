@@ -19,6 +19,26 @@ class CClock
 // Keyboard state indexed by set-1 scan code, 0x80 added for extended keys.
 using CKeyboardState = std::array<bool, 256>;
 
+// Every connected gamepad together: a button is down when it is down on any pad, and each
+// axis of the left stick (-32768 to 32767, y growing downwards) is the one pushed furthest.
+struct CPadState
+{
+    enum EButton
+    {
+        kUp,
+        kDown,
+        kLeft,
+        kRight,
+        kA, // the south face button
+        kStart,
+        kBack,
+        kButtonCount,
+    };
+    std::array<bool, kButtonCount> abButton{};
+    int nLeftX = 0;
+    int nLeftY = 0;
+};
+
 // The one seam between the kit and the operating system. The SDL host drives a real window;
 // the headless host replays a key script on a virtual clock.
 class CHost : public CClock
@@ -31,6 +51,8 @@ class CHost : public CClock
     virtual bool PumpEvents() = 0;
     // All keys up while the window does not have the keyboard focus.
     virtual void GetKeyboardState(CKeyboardState& state) = 0;
+    // The same for gamepads; a host without them reports none.
+    virtual void GetPadState(CPadState& state) { state = CPadState{}; }
     // Shows the finished 640 x 480 frame.
     virtual void Present(const CDIB32& frame) = 0;
     // A modal message box where there is a display; the kit has already written standard error.

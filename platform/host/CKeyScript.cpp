@@ -1,5 +1,7 @@
 #include "CKeyScript.h"
 
+#include "CHost.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -22,6 +24,20 @@ int CKeyScript::ScanCodeOf(const std::string& strName)
         }
     }
     return 0;
+}
+
+int CKeyScript::PadButtonOf(const std::string& strName)
+{
+    static const char* const s_apName[CPadState::kButtonCount] = {
+        "PadUp", "PadDown", "PadLeft", "PadRight", "PadA", "PadStart", "PadBack"};
+    for (int i = 0; i < CPadState::kButtonCount; ++i)
+    {
+        if (strName == s_apName[i])
+        {
+            return i;
+        }
+    }
+    return -1;
 }
 
 bool CKeyScript::Parse(const std::string& strText, std::string& strError)
@@ -74,14 +90,33 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
         {
             ev.bClose = true;
         }
+        else if (astrWord.size() == 3 && (astrWord[1] == "PadLeftX" || astrWord[1] == "PadLeftY"))
+        {
+            ev.nPadAxis = astrWord[1] == "PadLeftX" ? 0 : 1;
+            const std::string& strValue = astrWord[2];
+            const size_t nDigits = strValue[0] == '-' ? 1 : 0;
+            if (strValue.size() <= nDigits || strValue.size() > nDigits + 5 ||
+                !std::all_of(strValue.begin() + static_cast<long>(nDigits), strValue.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }))
+            {
+                return Fail("\"" + strValue + "\" is not a stick position (-32768 to 32767)");
+            }
+            ev.nAxisValue = std::stoi(strValue);
+            if (ev.nAxisValue < -32768 || ev.nAxisValue > 32767)
+            {
+                return Fail("\"" + strValue + "\" is not a stick position (-32768 to 32767)");
+            }
+        }
         else if (astrWord.size() == 3)
         {
             ev.nScanCode = ScanCodeOf(astrWord[1]);
-            if (ev.nScanCode == 0)
+            ev.nPadButton = ev.nScanCode == 0 ? PadButtonOf(astrWord[1]) : -1;
+            if (ev.nScanCode == 0 && ev.nPadButton < 0)
             {
-                return Fail(
-                    "unknown key \"" + astrWord[1] +
-                    "\" (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 KPEnter)");
+                return Fail("unknown key \"" + astrWord[1] +
+                            "\" (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
+                            "KPEnter, PadUp PadDown PadLeft PadRight PadA PadStart PadBack, or the "
+                            "axes PadLeftX PadLeftY)");
             }
             if (astrWord[2] == "down")
             {
@@ -94,7 +129,8 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
         }
         else
         {
-            return Fail("expected \"FRAME KEY down\", \"FRAME KEY up\" or \"FRAME close\"");
+            return Fail("expected \"FRAME KEY down\", \"FRAME KEY up\", \"FRAME AXIS VALUE\" or "
+                        "\"FRAME close\"");
         }
         m_aEvent.push_back(ev);
     }

@@ -4,17 +4,23 @@
 #include <string>
 #include <vector>
 
-// A replay script for the headless host. Each line is "FRAME KEY down", "FRAME KEY up" or
-// "FRAME close"; blank lines and lines starting with '#' are ignored. Frames count from 1.
+// A replay script for the headless host. Each line is "FRAME KEY down", "FRAME KEY up",
+// "FRAME AXIS VALUE" or "FRAME close"; blank lines and lines starting with '#' are ignored.
+// Frames count from 1. KEY is a keyboard key or a gamepad button (PadUp PadDown PadLeft
+// PadRight PadA PadStart PadBack); AXIS is the left stick's PadLeftX or PadLeftY, VALUE from
+// -32768 to 32767.
 class CKeyScript
 {
   public:
     struct CEvent
     {
         uint64_t nFrame = 0;
-        int nScanCode = 0; // 0 for close
+        int nScanCode = 0; // 0 for close and pad events
         bool bDown = false;
         bool bClose = false;
+        int nPadButton = -1; // a CPadState button, or -1
+        int nPadAxis = -1;   // 0 left stick x, 1 left stick y, or -1
+        int nAxisValue = 0;
     };
 
     // Returns false with "line N: why" in strError.
@@ -24,6 +30,8 @@ class CKeyScript
     // Set-1 scan code of a key name (Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8
     // KPEnter), 0 for an unknown name.
     static int ScanCodeOf(const std::string& strName);
+    // The CPadState button of a name, or -1.
+    static int PadButtonOf(const std::string& strName);
 
   private:
     std::vector<CEvent> m_aEvent;

@@ -2,9 +2,12 @@
 
 #include "../CAppWindow.h"
 #include "../CDIB32.h"
+#include "CDisplayLayout.h"
 #include "CInstanceLock.h"
+#include "CSdlPads.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -105,16 +108,26 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     // user's own setting of the hint still wins.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // Hidden until the first frame: a game that cannot start shows its message box alone,
-    // not over an empty black window.
-    Uint32 nFlags = SDL_WINDOW_HIDDEN;
+    // not over an empty black window. HiDPI screens get their real pixels when scaled.
+    Uint32 nFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.IsBorderless())
     {
         nFlags |= SDL_WINDOW_BORDERLESS;
     }
     m_bShown = false;
+    m_nFrameWidth = options.size_x;
+    m_nFrameHeight = options.size_y;
+    m_strSettingsPath = CDisplaySettings::DefaultPath();
+    std::string strWarning;
+    if (!m_Settings.Load(m_strSettingsPath, strWarning))
+    {
+        std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
+    }
+    // Made at the kept size: a hidden window moved later is not always centred again.
+    m_Settings.m_nScale = std::clamp(m_Settings.m_nScale, 1, MaxWindowScale());
     m_lpWindow.reset(SDL_CreateWindow(options.caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, options.size_x, options.size_y,
-                                      nFlags));
+                                      SDL_WINDOWPOS_CENTERED, options.size_x * m_Settings.m_nScale,
+                                      options.size_y * m_Settings.m_nScale, nFlags));
     if (!m_lpWindow)
     {
         std::fprintf(stderr, "starcatch: cannot create the window: %s\n", SDL_GetError());
@@ -122,11 +135,22 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     }
     // Keys act only through the key map: no input method may swallow a press.
     SDL_StopTextInput();
-    if (SDL_GetWindowSurface(m_lpWindow.get()))
+    m_lpPads = std::make_unique<CSdlPads>();
+    m_bSurfaceOk = SDL_GetWindowSurface(m_lpWindow.get()) != nullptr;
+    if (!m_bSurfaceOk && !CreateRenderer())
+    {
+        return false;
+    }
+    ApplyDisplay();
+    return true;
+}
+
+bool CSdlHost::CreateRenderer()
+{
+    if (m_lpRenderer)
     {
         return true;
     }
-    // No window surface: a streaming texture on a renderer instead.
     m_lpRenderer.reset(SDL_CreateRenderer(m_lpWindow.get(), -1, 0));
     if (!m_lpRenderer)
     {
@@ -134,15 +158,121 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
         return false;
     }
     m_lpTexture.reset(SDL_CreateTexture(m_lpRenderer.get(), SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_STREAMING, options.size_x,
-                                        options.size_y));
+                                        SDL_TEXTUREACCESS_STREAMING, m_nFrameWidth,
+                                        m_nFrameHeight));
     if (!m_lpTexture)
     {
         std::fprintf(stderr, "starcatch: cannot create the frame texture: %s\n", SDL_GetError());
+        m_lpRenderer.reset();
         return false;
     }
+    SDL_SetTextureScaleMode(m_lpTexture.get(), SDL_ScaleModeNearest);
     SDL_SetRenderDrawColor(m_lpRenderer.get(), 0, 0, 0, 255);
     return true;
+}
+
+void CSdlHost::ApplyDisplay()
+{
+    SDL_Window* lpWindow = m_lpWindow.get();
+    if (m_Settings.m_bFullscreen)
+    {
+        SDL_SetWindowFullscreen(lpWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+    else
+    {
+        SDL_SetWindowFullscreen(lpWindow, 0);
+        SDL_ShowCursor(SDL_ENABLE);
+        m_Settings.m_nScale = std::clamp(m_Settings.m_nScale, 1, MaxWindowScale());
+        SDL_SetWindowSize(lpWindow, m_nFrameWidth * m_Settings.m_nScale,
+                          m_nFrameHeight * m_Settings.m_nScale);
+        // SDL's "centred on display N" position: a mask with the display's index in it.
+        const int nCentred = static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK) | DisplayIndex();
+        SDL_SetWindowPosition(lpWindow, nCentred, nCentred);
+    }
+    // 1x in a window keeps the cheap copy into the window surface; every other size goes
+    // through the renderer, which scales on the GPU where there is one.
+    const bool bScaled = m_Settings.m_bFullscreen || m_Settings.m_nScale != 1;
+    if (bScaled)
+    {
+        CreateRenderer();
+    }
+    else if (m_bSurfaceOk && m_lpRenderer)
+    {
+        m_lpTexture.reset();
+        m_lpRenderer.reset();
+    }
+}
+
+int CSdlHost::DisplayIndex() const
+{
+    const int n = m_lpWindow ? SDL_GetWindowDisplayIndex(m_lpWindow.get()) : 0;
+    return n < 0 ? 0 : n;
+}
+
+int CSdlHost::MaxWindowScale() const
+{
+    SDL_Rect rc{};
+    if (SDL_GetDisplayUsableBounds(DisplayIndex(), &rc) != 0)
+    {
+        return 1;
+    }
+    return CDisplayLayout::MaxWindowScale(rc.w, rc.h);
+}
+
+void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
+{
+    if (bToggleFullscreen)
+    {
+        m_Settings.m_bFullscreen = !m_Settings.m_bFullscreen;
+    }
+    else if (!m_Settings.m_bFullscreen)
+    {
+        const int nScale = std::clamp(m_Settings.m_nScale + nScaleStep, 1, MaxWindowScale());
+        if (nScale == m_Settings.m_nScale)
+        {
+            return;
+        }
+        m_Settings.m_nScale = nScale;
+    }
+    else
+    {
+        return; // the window's size means nothing while the screen is filled
+    }
+    ApplyDisplay();
+    std::string strError;
+    if (!m_Settings.Save(m_strSettingsPath, strError) && !m_bSettingsReported)
+    {
+        m_bSettingsReported = true;
+        std::fprintf(stderr, "starcatch: the display settings are not kept: %s\n",
+                     strError.c_str());
+    }
+}
+
+bool CSdlHost::HandleDisplayKey(const SDL_KeyboardEvent& key)
+{
+    const bool bAlt = (key.keysym.mod & KMOD_ALT) != 0;
+    const SDL_Scancode n = key.keysym.scancode;
+    if (n == SDL_SCANCODE_F11 || (bAlt && (n == SDL_SCANCODE_RETURN || n == SDL_SCANCODE_KP_ENTER)))
+    {
+        if (!key.repeat)
+        {
+            ChangeDisplay(0, true);
+        }
+        return true;
+    }
+    if (bAlt &&
+        (n == SDL_SCANCODE_EQUALS || n == SDL_SCANCODE_KP_PLUS || key.keysym.sym == SDLK_PLUS))
+    {
+        ChangeDisplay(+1, false);
+        return true;
+    }
+    if (bAlt && (n == SDL_SCANCODE_MINUS || n == SDL_SCANCODE_KP_MINUS))
+    {
+        ChangeDisplay(-1, false);
+        return true;
+    }
+    return false;
 }
 
 bool CSdlHost::IsWindowShown() const
@@ -162,6 +292,7 @@ void CSdlHost::ShowOnFirstFrame()
 
 void CSdlHost::CloseWindow()
 {
+    m_lpPads.reset();
     m_lpTexture.reset();
     m_lpRenderer.reset();
     m_lpWindow.reset();
@@ -177,14 +308,31 @@ bool CSdlHost::PumpEvents()
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
     {
-        if (ev.type == SDL_KEYDOWN)
+        if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP)
         {
-            // A tap shorter than a frame still counts as one frame down.
-            int nCode = ToScanCode(ev.key.keysym.scancode);
-            if (nCode > 0)
+            const int nCode = ToScanCode(ev.key.keysym.scancode);
+            // The display keys belong to the host: the game's key map never sees them.
+            if (ev.type == SDL_KEYDOWN && m_lpWindow && HandleDisplayKey(ev.key))
             {
+                if (nCode > 0)
+                {
+                    m_abSwallowed[static_cast<size_t>(nCode)] = true;
+                }
+                continue;
+            }
+            if (nCode > 0 && ev.type == SDL_KEYUP)
+            {
+                m_abSwallowed[static_cast<size_t>(nCode)] = false;
+            }
+            else if (nCode > 0 && !m_abSwallowed[static_cast<size_t>(nCode)])
+            {
+                // A tap shorter than a frame still counts as one frame down.
                 m_abLatched[static_cast<size_t>(nCode)] = true;
             }
+        }
+        if (m_lpPads)
+        {
+            m_lpPads->HandleEvent(ev);
         }
         if (ev.type == SDL_QUIT ||
             (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
@@ -198,6 +346,20 @@ bool CSdlHost::PumpEvents()
         SDL_RaiseWindow(m_lpWindow.get());
     }
     return !m_bCloseRequested;
+}
+
+void CSdlHost::GetPadState(CPadState& state)
+{
+    state = CPadState{};
+    if (!m_lpPads)
+    {
+        return;
+    }
+    m_lpPads->GetState(state);
+    if (!m_lpWindow || SDL_GetKeyboardFocus() != m_lpWindow.get())
+    {
+        state = CPadState{}; // like the keyboard: nothing is down for a window in the back
+    }
 }
 
 void CSdlHost::GetKeyboardState(CKeyboardState& state)
@@ -217,7 +379,7 @@ void CSdlHost::GetKeyboardState(CKeyboardState& state)
         if (lpKeys[i])
         {
             int nCode = ToScanCode(i);
-            if (nCode > 0)
+            if (nCode > 0 && !m_abSwallowed[static_cast<size_t>(nCode)])
             {
                 state[static_cast<size_t>(nCode)] = true;
             }
@@ -253,8 +415,14 @@ void CSdlHost::Present(const CDIB32& frame)
         return;
     }
     SDL_UpdateTexture(m_lpTexture.get(), nullptr, frame.GetPtr(), frame.GetWidth() * 4);
+    // Real pixels, not window points: on HiDPI screens the drawable is larger.
+    int nOutW = 0, nOutH = 0;
+    SDL_GetRendererOutputSize(m_lpRenderer.get(), &nOutW, &nOutH);
+    int nScale = 0;
+    const CDisplayLayout::CRect rc = CDisplayLayout::Place(nOutW, nOutH, nScale);
+    const SDL_Rect dst{rc.x, rc.y, rc.w, rc.h};
     SDL_RenderClear(m_lpRenderer.get());
-    SDL_RenderCopy(m_lpRenderer.get(), m_lpTexture.get(), nullptr, nullptr);
+    SDL_RenderCopy(m_lpRenderer.get(), m_lpTexture.get(), nullptr, &dst);
     SDL_RenderPresent(m_lpRenderer.get());
 }
 

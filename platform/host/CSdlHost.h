@@ -1,16 +1,20 @@
 #pragma once
 
+#include "CDisplaySettings.h"
 #include "CHost.h"
 
 #include <memory>
 #include <string>
 
 struct SDL_Window;
+struct SDL_KeyboardEvent;
 struct SDL_Renderer;
 struct SDL_Texture;
 class CInstanceLock;
+class CSdlPads;
 
-// The desktop host: one borderless SDL2 window showing the 640 x 480 frame.
+// The desktop host: one borderless SDL2 window showing the 640 x 480 frame, at a whole-number
+// scale or full screen as the player chose (kept in the display settings), and gamepads.
 class CSdlHost : public CHost
 {
   public:
@@ -30,6 +34,7 @@ class CSdlHost : public CHost
     void CloseWindow() override;
     bool PumpEvents() override;
     void GetKeyboardState(CKeyboardState& state) override;
+    void GetPadState(CPadState& state) override;
     void Present(const CDIB32& frame) override;
     uint64_t GetTicks() override;
     void Sleep(uint32_t nMilliseconds) override;
@@ -41,6 +46,14 @@ class CSdlHost : public CHost
   private:
     bool InitVideo(std::string& strError);
     void ShowOnFirstFrame();
+    bool CreateRenderer();
+    // Puts the window in the state the settings ask for, and picks the way to present.
+    void ApplyDisplay();
+    void ChangeDisplay(int nScaleStep, bool bToggleFullscreen);
+    // F11, Alt+Enter, Alt+Plus and Alt+Minus: true when the key was one of them.
+    bool HandleDisplayKey(const SDL_KeyboardEvent& key);
+    int DisplayIndex() const;
+    int MaxWindowScale() const;
 
     struct CWindowDeleter
     {
@@ -62,5 +75,13 @@ class CSdlHost : public CHost
     std::unique_ptr<SDL_Renderer, CRendererDeleter> m_lpRenderer;
     std::unique_ptr<SDL_Texture, CTextureDeleter> m_lpTexture;
     CInstanceLock* m_lpLock = nullptr;
-    CKeyboardState m_abLatched{}; // keys that went down since the last snapshot
+    CKeyboardState m_abLatched{};   // keys that went down since the last snapshot
+    CKeyboardState m_abSwallowed{}; // display keys, held: hidden from the key map
+    std::unique_ptr<CSdlPads> m_lpPads;
+    CDisplaySettings m_Settings;
+    std::string m_strSettingsPath;
+    bool m_bSettingsReported = false;
+    bool m_bSurfaceOk = false; // the window has a surface to copy 1x frames into
+    int m_nFrameWidth = 640;
+    int m_nFrameHeight = 480;
 };

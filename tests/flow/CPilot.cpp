@@ -73,7 +73,8 @@ int CPilot::Plan(const CRunner& r, int nFirstPlay, EGoal eGoal, std::string& str
         aaStar.emplace_back();
         for (const CJson* lpStar : r.Actors(f, "CStar"))
         {
-            aaStar.back().push_back(CPoint{(*lpStar).at("x").get<int>(), (*lpStar).at("y").get<int>()});
+            aaStar.back().push_back(
+                CPoint{(*lpStar).at("x").get<int>(), (*lpStar).at("y").get<int>()});
         }
     }
     // Breadth-first over the player's positions frame by frame: the first frame in which the
@@ -163,7 +164,8 @@ bool ReadDumpPng(const std::string& strPath, std::vector<uint32_t>& adwPixel, in
     for (size_t i = 0; i < nCount; ++i)
     {
         const stbi_uc* p = lpData.get() + 3 * i;
-        adwPixel[i] = (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+        adwPixel[i] =
+            (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
     }
     return true;
 }

@@ -47,9 +47,11 @@ TEST(ShellFlow, TheProgressFileIsReadAndRepairedBeforeTheFirstFrame)
     CRunner stored;
     stored.WriteFile("Starcatch.ini", "[Info]\r\nPlayMaxStage=3\r\n");
     ASSERT_EQ(stored.Run(1, ""), 0);
-    EXPECT_EQ(stored.Frames()[0].at("select").get<int>(), 3); // the title's first frame already sees it
+    EXPECT_EQ(stored.Frames()[0].at("select").get<int>(),
+              3); // the title's first frame already sees it
     ASSERT_EQ(stored.Frames()[0].at("texts").size(), 4u);
-    EXPECT_EQ(stored.Frames()[0].at("texts")[3].at("text").get<std::string>(), "← → STAGE SELECT 4");
+    EXPECT_EQ(stored.Frames()[0].at("texts")[3].at("text").get<std::string>(),
+              "← → STAGE SELECT 4");
     EXPECT_EQ(stored.ReadFile("Starcatch.ini"), "[Info]\r\nPlayMaxStage=3\r\n");
 
     CRunner high;
@@ -147,9 +149,41 @@ TEST(ShellFlow, TheSoftwareCentresScreenshotIsTheTitleAsTheRunnerDumpsIt)
 {
     CRunner r;
     ASSERT_EQ(r.Run(90, "", "--dump shots --dump-every 90"), 0) << r.Stderr();
-    std::ifstream committed(STARCATCH_SOURCE_DIR "/packaging/screenshots/title.png", std::ios::binary);
+    std::ifstream committed(STARCATCH_SOURCE_DIR "/packaging/screenshots/title.png",
+                            std::ios::binary);
     std::stringstream ss;
     ss << committed.rdbuf();
     EXPECT_TRUE(ss.str() == r.ReadFile("shots/frame-00090.png"))
         << "regenerate packaging/screenshots/title.png from frame 90 of a keyless run";
+}
+
+TEST(ShellFlow, AGamepadPlaysExactlyLikeTheKeyboard)
+{
+    // The same game twice: F2, then left, up and a diagonal, by keys and then by the pad's
+    // Start, D-pad and stick.
+    const std::string strKeys = "2 F2 down\n3 F2 up\n"
+                                "200 Left down\n240 Left up\n"
+                                "230 Up down\n280 Up up\n"
+                                "290 Right down\n290 Down down\n310 Right up\n310 Down up\n";
+    const std::string strPad =
+        "2 PadStart down\n3 PadStart up\n"
+        "200 PadLeft down\n240 PadLeft up\n"
+        "230 PadLeftY -20000\n280 PadLeftY -3000\n"
+        "290 PadLeftX 32767\n290 PadLeftY 32767\n310 PadLeftX 0\n310 PadLeftY 0\n";
+    CRunner keys, pad;
+    ASSERT_EQ(keys.Run(330, strKeys), 0) << keys.Stderr();
+    ASSERT_EQ(pad.Run(330, strPad), 0) << pad.Stderr();
+    ASSERT_EQ(keys.Frames().size(), pad.Frames().size());
+    for (size_t i = 0; i < keys.Frames().size(); ++i)
+    {
+        ASSERT_EQ(keys.Frames()[i], pad.Frames()[i]) << "frame " << i + 1;
+    }
+    // And the player did move: the test would pass vacuously on a pad that does nothing.
+    const int nPlay = keys.FirstFrameInScene(2);
+    ASSERT_GE(nPlay, 0);
+    ASSERT_LT(nPlay, 199);
+    const auto& before = *keys.Actors(keys.Frames()[199], "CPlayer").at(0);
+    const auto& after = *keys.Actors(keys.Frames()[260], "CPlayer").at(0);
+    EXPECT_LT(after.at("x").get<int>(), before.at("x").get<int>());
+    EXPECT_LT(after.at("y").get<int>(), before.at("y").get<int>());
 }

@@ -172,9 +172,11 @@ TEST(PlayFlow, TheFirstPlayFrame)
     // Stage 1's first star: angle 0 + 3 in its constructor, + 3 in this frame, around the
     // ball's new position (the stars come after the ball in the registry).
     const CJson& star = *s.r.Actors(f, "CStar").at(0);
-    EXPECT_EQ(star.at("x").get<int>(), static_cast<int>(500 + vx + std::cos(6 * (3.14 / 180)) * 100));
-    EXPECT_EQ(star.at("y").get<int>(), static_cast<int>(100 + vy + std::sin(6 * (3.14 / 180)) * 100));
-    EXPECT_EQ(s.r.Actors(f, "CStatusLine").at(0)->operator[]("layer").get<int>(), 3);
+    EXPECT_EQ(star.at("x").get<int>(),
+              static_cast<int>(500 + vx + std::cos(6 * (3.14 / 180)) * 100));
+    EXPECT_EQ(star.at("y").get<int>(),
+              static_cast<int>(100 + vy + std::sin(6 * (3.14 / 180)) * 100));
+    EXPECT_EQ(s.r.Actors(f, "CStatusLine").at(0)->at("layer").get<int>(), 3);
     EXPECT_EQ(s.Text(p), "STAGE1");
     EXPECT_EQ(f.at("texts")[0].at("x").get<int>(), 10);
     // Registry order: the star field, the player, the ball, the stars, the status line.
@@ -196,7 +198,8 @@ TEST(PlayFlow, ClearThenSpaceUnlocksAndStartsTheNextStage)
     EXPECT_EQ(s.F(c + 1).at("texts")[0].at("y").get<int>(), 200);
     EXPECT_EQ(s.Text(c + 1, 1), "STAGE1");
     // Frozen: nothing moves under the message.
-    EXPECT_EQ(s.F(c + 2).at("actors")[51].at("x").get<int>(), s.F(c).at("actors")[51].at("x").get<int>());
+    EXPECT_EQ(s.F(c + 2).at("actors")[51].at("x").get<int>(),
+              s.F(c).at("actors")[51].at("x").get<int>());
     EXPECT_EQ(s.F(c + 2).at("crc").get<std::string>(), s.F(c + 1).at("crc").get<std::string>());
     s.strScript += CPilot::Tap(c + 3, "Space");
     s.Run(c + 5);

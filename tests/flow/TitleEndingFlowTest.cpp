@@ -81,7 +81,8 @@ TEST(TitleFlow, AFirstRunOffersNoSelectionAndF3DoesNothing)
         EXPECT_EQ(f.at("scene").get<int>(), 0);
     }
     // Nothing was rebuilt: the ball kept moving from its first position.
-    EXPECT_NE(r.Frames()[7].at("crc").get<std::string>(), r.Frames()[6].at("crc").get<std::string>());
+    EXPECT_NE(r.Frames()[7].at("crc").get<std::string>(),
+              r.Frames()[6].at("crc").get<std::string>());
 }
 
 TEST(TitleFlow, F2DuringTheBurstChangesNothingAndTheGameStartsAtTheSelection)

@@ -65,7 +65,8 @@ TEST(Pictures, GeneratorReproducesTheCommittedIcons)
         std::stringstream ss;
         ss << committed.rdbuf();
         EXPECT_TRUE(ss.str() == dir.Read(strName))
-            << strName << " differs from the generator's output: run starcatch-picgen --icons packaging/icons";
+            << strName
+            << " differs from the generator's output: run starcatch-picgen --icons packaging/icons";
         // Transparent corners, an opaque middle.
         EXPECT_EQ(icon.GetPixel(0, 0) >> 24, 0u) << nSize;
         EXPECT_EQ(icon.GetPixel(nSize / 2, nSize / 2) >> 24, 255u) << nSize;

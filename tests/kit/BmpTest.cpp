@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -188,7 +188,8 @@ TEST(Bmp, OnlyAMissingPictureIsLookedForFurther)
     std::filesystem::create_directories(later.File("data"));
     const CBytes good = MakeBmp(2, 2, 24, 0, {}, CBytes(16, 0));
     std::ofstream(later.File("data/pic.bmp"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+        .write(reinterpret_cast<const char*>(good.data()),
+               static_cast<std::streamsize>(good.size()));
     const std::string strPic = first.File("data/pic.bmp");
     const struct
     {
@@ -197,13 +198,20 @@ TEST(Bmp, OnlyAMissingPictureIsLookedForFurther)
         const char* lpReason; // nullptr: the later copy loads
     } aCase[] = {
         {"missing", [] {}, nullptr},
-        {"directory", [&] { std::filesystem::create_directory(strPic); }, "a directory, not a file"},
+        {"directory", [&] { std::filesystem::create_directory(strPic); },
+         "a directory, not a file"},
         {"FIFO", [&] { mkfifo(strPic.c_str(), 0600); }, "not a regular file"},
-        {"link to /dev/zero", [&] { (void)!symlink("/dev/zero", strPic.c_str()); }, "not a regular file"},
+        {"link to /dev/zero", [&] { (void)!symlink("/dev/zero", strPic.c_str()); },
+         "not a regular file"},
         {"dangling link", [&] { (void)!symlink("nowhere.bmp", strPic.c_str()); },
          "a link to a file that does not exist"},
         {"looping link", [&] { (void)!symlink("pic.bmp", strPic.c_str()); }, "symbolic links"},
-        {"oversized", [&] { std::ofstream(strPic).close(); (void)!truncate(strPic.c_str(), off_t{300} << 20); },
+        {"oversized",
+         [&]
+         {
+             std::ofstream(strPic).close();
+             (void)!truncate(strPic.c_str(), off_t{300} << 20);
+         },
          "too large"},
         {"not a picture", [&] { std::ofstream(strPic) << "hello"; }, "BMP"},
     };
@@ -223,8 +231,10 @@ TEST(Bmp, OnlyAMissingPictureIsLookedForFurther)
         else
         {
             EXPECT_NE(nResult, 0) << c.lpName << ": the later copy was taken";
-            EXPECT_NE(s.GetLastError().find(strPic), std::string::npos) << c.lpName << ": " << s.GetLastError();
-            EXPECT_NE(s.GetLastError().find(c.lpReason), std::string::npos) << c.lpName << ": " << s.GetLastError();
+            EXPECT_NE(s.GetLastError().find(strPic), std::string::npos)
+                << c.lpName << ": " << s.GetLastError();
+            EXPECT_NE(s.GetLastError().find(c.lpReason), std::string::npos)
+                << c.lpName << ": " << s.GetLastError();
         }
         std::filesystem::remove(strPic);
     }
@@ -278,7 +288,8 @@ TEST(Bmp, APictureIsReadNoFurtherThanItNeeds)
     auto Sparse = [&](const std::string& strName, const CBytes& head, off_t nSize)
     {
         std::ofstream(dir.File(strName), std::ios::binary)
-            .write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+            .write(reinterpret_cast<const char*>(head.data()),
+                   static_cast<std::streamsize>(head.size()));
         EXPECT_EQ(truncate(dir.File(strName).c_str(), nSize), 0);
         return dir.File(strName);
     };

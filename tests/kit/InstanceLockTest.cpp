@@ -3,17 +3,17 @@
 
 #include <atomic>
 #include <csignal>
-#include <filesystem>
-#include <poll.h>
-#include <sys/stat.h>
-#include <thread>
-#include <vector>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -58,8 +58,7 @@ TEST_F(InstanceLockTest, TheLockIsNamedAfterTheProgramPath)
     {
         for (const char* b : aPath)
         {
-            EXPECT_EQ(CInstanceLock::LockName(a) == CInstanceLock::LockName(b),
-                      std::string(a) == b)
+            EXPECT_EQ(CInstanceLock::LockName(a) == CInstanceLock::LockName(b), std::string(a) == b)
                 << a << " and " << b;
         }
     }
@@ -83,7 +82,8 @@ struct CRunningCopy
         {
             CInstanceLock lock;
             std::string strError;
-            const bool bGot = lock.Acquire(strProgram, strError) == CInstanceLock::EResult::Acquired;
+            const bool bGot =
+                lock.Acquire(strProgram, strError) == CInstanceLock::EResult::Acquired;
             (void)!write(aPipe[1], bGot ? "y" : "n", 1);
             for (;;)
             {
@@ -159,9 +159,10 @@ TEST_F(InstanceLockTest, ACopyThatStopsAnsweringIsReportedAndHangsNoLaterStart)
         {
             CInstanceLock later;
             std::string strWhy;
-            const bool bReported = later.Acquire(kProgram, strWhy) == CInstanceLock::EResult::NotAnswering &&
-                                   strWhy == "Starcatch is already running (process " +
-                                                 std::to_string(first.pid) + ") but does not answer";
+            const bool bReported =
+                later.Acquire(kProgram, strWhy) == CInstanceLock::EResult::NotAnswering &&
+                strWhy == "Starcatch is already running (process " + std::to_string(first.pid) +
+                              ") but does not answer";
             (void)!write(aAnswer[1], bReported ? "y" : "n", 1);
             _exit(0);
         }

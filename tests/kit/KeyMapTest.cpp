@@ -59,7 +59,8 @@ TEST_F(KeyMapTest, MappedKeysCanBeAddedAndRemoved)
 {
     CKeyDevice* lpKeyboard = keys.GetDevice(0);
     ASSERT_NE(lpKeyboard, nullptr);
-    EXPECT_EQ(keys.GetDevice(1), nullptr);
+    EXPECT_NE(keys.GetDevice(1), nullptr); // the gamepads
+    EXPECT_EQ(keys.GetDevice(2), nullptr);
     Frame({{kF2, true}});
     EXPECT_FALSE(keys.IsKeyDown(15));
     keys.MapKey(15, lpKeyboard, kF2);
@@ -108,4 +109,94 @@ TEST(SdlHost, ScanCodesOfTheGamesKeys)
     {
         EXPECT_EQ(CSdlHost::ToScanCode(c.nSdl), c.nSet1) << c.nSdl;
     }
+}
+
+namespace
+{
+// A host whose one gamepad is set by hand.
+struct CPadHost : CFakeHost
+{
+    CPadState m_Pad;
+    void GetPadState(CPadState& state) override { state = m_Pad; }
+};
+
+struct PadTest : ::testing::Test
+{
+    CPadHost host;
+    CKeyMap keys{&host};
+    void Frame() { keys.Refresh(); }
+};
+} // namespace
+
+TEST_F(PadTest, ButtonsPlayLikeTheKeyboard)
+{
+    const struct
+    {
+        int nButton;
+        int nVKey;
+    } aCase[] = {{CPadState::kUp, 1},    {CPadState::kDown, 2}, {CPadState::kLeft, 3},
+                 {CPadState::kRight, 4}, {CPadState::kA, 5},    {CPadState::kStart, 15},
+                 {CPadState::kBack, 0}};
+    for (const auto& c : aCase)
+    {
+        host.m_Pad = CPadState{};
+        Frame();
+        host.m_Pad.abButton[static_cast<size_t>(c.nButton)] = true;
+        Frame();
+        EXPECT_TRUE(keys.IsKeyPushed(c.nVKey)) << "button " << c.nButton;
+        EXPECT_TRUE(keys.IsKeyDown(c.nVKey)) << "button " << c.nButton;
+        Frame();
+        EXPECT_FALSE(keys.IsKeyPushed(c.nVKey)) << "button " << c.nButton;
+    }
+}
+
+TEST_F(PadTest, TheStickHasADeadZoneAndHysteresis)
+{
+    // Left stick x over frames, and whether Right (virtual key 4) is down after each.
+    const struct
+    {
+        int nX;
+        bool bRight;
+    } aStep[] = {
+        {0, false},    {6000, false}, {8191, false}, // inside the dead zone
+        {8192, true},  {7000, true},  {6144, true},  // past a quarter, then resting near it
+        {6143, false}, {7000, false}, {8191, false}, // back under the release point
+        {32767, true}, {0, false},
+    };
+    for (const auto& step : aStep)
+    {
+        host.m_Pad.nLeftX = step.nX;
+        Frame();
+        EXPECT_EQ(keys.IsKeyDown(4), step.bRight) << "x = " << step.nX;
+        EXPECT_FALSE(keys.IsKeyDown(3)) << "x = " << step.nX;
+    }
+    // Up is y negative, as SDL reports it; the least value is a full push too.
+    host.m_Pad.nLeftY = -32768;
+    Frame();
+    EXPECT_TRUE(keys.IsKeyPushed(1));
+    EXPECT_FALSE(keys.IsKeyDown(2));
+}
+
+TEST_F(PadTest, KeysAndPadTogether)
+{
+    // The pad going down while the arrow is held is a new push, as a second key would be.
+    host.m_abKey[0xCB] = true; // Left arrow
+    Frame();
+    Frame();
+    EXPECT_FALSE(keys.IsKeyPushed(3));
+    host.m_Pad.abButton[CPadState::kLeft] = true;
+    Frame();
+    EXPECT_TRUE(keys.IsKeyPushed(3));
+    // Either one held keeps the direction down.
+    host.m_abKey[0xCB] = false;
+    Frame();
+    EXPECT_TRUE(keys.IsKeyDown(3));
+    host.m_Pad.abButton[CPadState::kLeft] = false;
+    host.m_Pad.nLeftX = -20000;
+    Frame();
+    EXPECT_TRUE(keys.IsKeyDown(3));
+    EXPECT_TRUE(keys.IsKeyPushed(3)) << "the stick is a physical key of its own";
+    // Suppress silences the pad too.
+    keys.Suppress();
+    EXPECT_FALSE(keys.IsKeyDown(3));
 }

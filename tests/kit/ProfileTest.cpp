@@ -6,8 +6,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,20 +145,21 @@ TEST(Profile, ReadOnlyFileIsLeftAloneEvenForRoot)
 TEST(Profile, ADirectoryThatRefusesTheTemporaryFileGetsAnInPlaceWrite)
 {
     CTempDir dir;
-    AsOrdinaryUser({dir.Path()},
-                   [&]
-                   {
-                       dir.Write("Starcatch.ini", "; mine\r\n[Info]\r\nPlayMaxStage=2\r\n");
-                       chmod(dir.Path().c_str(), 0555);
-                       std::string strWhy;
-                       EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "3",
-                                                 dir.File("Starcatch.ini"), strWhy),
-                                 CProfile::EWrite::InPlace);
-                       EXPECT_NE(strWhy.find("temporary file"), std::string::npos) << strWhy;
-                       EXPECT_EQ(dir.Read("Starcatch.ini"), "; mine\r\n[Info]\r\nPlayMaxStage=3\r\n");
-                       EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 3);
-                       chmod(dir.Path().c_str(), 0755);
-                   });
+    AsOrdinaryUser(
+        {dir.Path()},
+        [&]
+        {
+            dir.Write("Starcatch.ini", "; mine\r\n[Info]\r\nPlayMaxStage=2\r\n");
+            chmod(dir.Path().c_str(), 0555);
+            std::string strWhy;
+            EXPECT_EQ(
+                CProfile::Write("Info", "PlayMaxStage", "3", dir.File("Starcatch.ini"), strWhy),
+                CProfile::EWrite::InPlace);
+            EXPECT_NE(strWhy.find("temporary file"), std::string::npos) << strWhy;
+            EXPECT_EQ(dir.Read("Starcatch.ini"), "; mine\r\n[Info]\r\nPlayMaxStage=3\r\n");
+            EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 3);
+            chmod(dir.Path().c_str(), 0755);
+        });
 }
 
 TEST(Profile, ALinkPlantedByAnotherUserIsNotFollowed)
@@ -174,13 +175,15 @@ TEST(Profile, ALinkPlantedByAnotherUserIsNotFollowed)
         // As root: the link belongs to "nobody", the file to root.
         ASSERT_EQ(lchown(shared.File("Starcatch.ini").c_str(), nOther, nOther), 0);
         std::string strWhy;
-        EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "0", shared.File("Starcatch.ini"), strWhy),
-                  CProfile::EWrite::Refused);
+        EXPECT_EQ(
+            CProfile::Write("Info", "PlayMaxStage", "0", shared.File("Starcatch.ini"), strWhy),
+            CProfile::EWrite::Refused);
         EXPECT_NE(strWhy.find("another user"), std::string::npos) << strWhy;
         EXPECT_EQ(victim.Read("own.ini"), "keep=1\n");
         // Root's own link is followed.
         ASSERT_EQ(lchown(shared.File("Starcatch.ini").c_str(), 0, 0), 0);
-        EXPECT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "0", shared.File("Starcatch.ini")));
+        EXPECT_TRUE(
+            CProfile::WriteString("Info", "PlayMaxStage", "0", shared.File("Starcatch.ini")));
         EXPECT_EQ(victim.Read("own.ini"), "keep=1\n[Info]\nPlayMaxStage=0\n");
         victim.Write("own.ini", "keep=1\n");
         ASSERT_EQ(lchown(shared.File("Starcatch.ini").c_str(), nOther, nOther), 0);
@@ -245,8 +248,8 @@ TEST(Profile, StaleTemporaryFilesOfOursAreRemovedByTheNextWrite)
     CTempDir dir;
     dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=1\n");
     const timespec aOld[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
-    for (const char* lp : {".Starcatch.ini.AbC123", ".Starcatch.ini.fresh1", ".Starcatch.ini.held12",
-                           ".Starcatch.ini.other1", ".Other.ini.AbC123"})
+    for (const char* lp : {".Starcatch.ini.AbC123", ".Starcatch.ini.fresh1",
+                           ".Starcatch.ini.held12", ".Starcatch.ini.other1", ".Other.ini.AbC123"})
     {
         dir.Write(lp, "[Info]\nPlayMaxStage=1\n");
         if (std::string(lp) != ".Starcatch.ini.fresh1")
@@ -265,7 +268,8 @@ TEST(Profile, StaleTemporaryFilesOfOursAreRemovedByTheNextWrite)
     pid_t pid = fork();
     if (pid == 0)
     {
-        _exit(CProfile::WriteString("Info", "PlayMaxStage", "2", dir.File("Starcatch.ini")) ? 0 : 1);
+        _exit(CProfile::WriteString("Info", "PlayMaxStage", "2", dir.File("Starcatch.ini")) ? 0
+                                                                                            : 1);
     }
     int nStatus = 0;
     waitpid(pid, &nStatus, 0);
@@ -302,19 +306,21 @@ TEST(Profile, Utf16FilesAreReadAndWrittenInTheirOwnEncoding)
                 std::swap(strExtra[i], strExtra[i + 1]);
             }
         }
-        const std::string strBefore =
-            Utf16("; ", bLittle) + strExtra + Utf16("\r\n[Info]\r\nPlayMaxStage=6\r\n", bLittle).substr(2);
+        const std::string strBefore = Utf16("; ", bLittle) + strExtra +
+                                      Utf16("\r\n[Info]\r\nPlayMaxStage=6\r\n", bLittle).substr(2);
         dir.Write("Starcatch.ini", strBefore);
         EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 6);
         ASSERT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "7", dir.File("Starcatch.ini")));
         EXPECT_EQ(dir.Read("Starcatch.ini"),
-                  Utf16("; ", bLittle) + strExtra + Utf16("\r\n[Info]\r\nPlayMaxStage=7\r\n", bLittle).substr(2))
+                  Utf16("; ", bLittle) + strExtra +
+                      Utf16("\r\n[Info]\r\nPlayMaxStage=7\r\n", bLittle).substr(2))
             << (bLittle ? "little-endian" : "big-endian");
         // A new section goes in with the file's own line ends.
         ASSERT_TRUE(CProfile::WriteString("Other", "Key", "1", dir.File("Starcatch.ini")));
-        EXPECT_EQ(dir.Read("Starcatch.ini"),
-                  Utf16("; ", bLittle) + strExtra +
-                      Utf16("\r\n[Info]\r\nPlayMaxStage=7\r\n[Other]\r\nKey=1\r\n", bLittle).substr(2));
+        EXPECT_EQ(
+            dir.Read("Starcatch.ini"),
+            Utf16("; ", bLittle) + strExtra +
+                Utf16("\r\n[Info]\r\nPlayMaxStage=7\r\n[Other]\r\nKey=1\r\n", bLittle).substr(2));
     }
 }
 

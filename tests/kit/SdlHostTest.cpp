@@ -76,6 +76,7 @@ TEST(SdlHost, WithoutADisplayTheFallbackDriversAreRefused)
     CSdlHost host;
     std::string strError;
     EXPECT_FALSE(host.CheckDisplay(strError));
-    EXPECT_EQ(strError, "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    EXPECT_EQ(strError,
+              "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
     EXPECT_FALSE(host.OpenWindow(WindowOptions{}));
 }

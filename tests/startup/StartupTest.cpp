@@ -2,12 +2,12 @@
 #include "CTempDir.h"
 #include "host/CInstanceLock.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -114,7 +114,8 @@ TEST(Startup, WithoutADisplayTheGameSaysSoAndLeavesNoLockBehind)
         {"no display at all",
          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
          "starcatch: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
-        {"a display with no server", {"DISPLAY=:87", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+        {"a display with no server",
+         {"DISPLAY=:87", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
          "starcatch: cannot open a window: "},
     };
     for (const auto& c : aCase)

@@ -8,9 +8,9 @@
 #include "host/CPngWriter.h"
 
 #include <cxxabi.h>
-#include <nlohmann/json.hpp>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <typeindex>
 #include <typeinfo>
 
@@ -48,14 +48,10 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
     {
         // Keys in the order written: readers and diffs of old traces rely on it.
         nlohmann::ordered_json frame = {
-            {"frame", nFrame},
-            {"scene", switcher.GetCurrentId()},
-            {"presented", bPresented},
-            {"quit", bQuit},
-            {"stage", app.m_nStage},
-            {"life", app.m_nLife},
-            {"result", app.m_nResult},
-            {"select", app.m_nSelectStage},
+            {"frame", nFrame},         {"scene", switcher.GetCurrentId()},
+            {"presented", bPresented}, {"quit", bQuit},
+            {"stage", app.m_nStage},   {"life", app.m_nLife},
+            {"result", app.m_nResult}, {"select", app.m_nSelectStage},
         };
         auto& actors = frame["actors"] = nlohmann::ordered_json::array();
         for (const CActor* lpActor : CActor::GetRegistry())
@@ -72,9 +68,8 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
             std::string strText = lpLayer->GetLayerText();
             if (!strText.empty())
             {
-                texts.push_back({{"text", strText},
-                                 {"x", lpLayer->GetLayerX()},
-                                 {"y", lpLayer->GetLayerY()}});
+                texts.push_back(
+                    {{"text", strText}, {"x", lpLayer->GetLayerX()}, {"y", lpLayer->GetLayerY()}});
             }
         }
         std::string strCrc;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-// Draws the game's three pictures and its icons from shapes of its own, so the output depends on nothing
-// installed. Only arithmetic and square roots are used (no libm trigonometry), so every machine
-// produces the same bytes.
+// Draws the game's three pictures and its icons from shapes of its own, so the output depends on
+// nothing installed. Only arithmetic and square roots are used (no libm trigonometry), so every
+// machine produces the same bytes.
 class CPictureGenerator
 {
   public:

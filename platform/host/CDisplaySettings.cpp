@@ -1,0 +1,123 @@
+#include "CDisplaySettings.h"
+
+#include "../CFileLocator.h"
+#include "../CProfile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace
+{
+constexpr size_t kMaxSettingsFile = 64 * 1024;
+
+bool IsNumber(const std::string& s)
+{
+    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    return i < s.size() && s.size() - i <= 9 &&
+           s.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+bool MakeDir(const std::string& strDir, std::string& strError)
+{
+    if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        strError = strDir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::string CDisplaySettings::DefaultPath()
+{
+    const char* lpConfig = std::getenv("XDG_CONFIG_HOME");
+    if (lpConfig && lpConfig[0] == '/')
+    {
+        return std::string(lpConfig) + "/starcatch/settings.ini";
+    }
+    const char* lpHome = std::getenv("HOME");
+    if (lpHome && lpHome[0] == '/')
+    {
+        return std::string(lpHome) + "/.config/starcatch/settings.ini";
+    }
+    return {};
+}
+
+bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
+{
+    struct stat st
+    {
+    };
+    if (strPath.empty() || (lstat(strPath.c_str(), &st) != 0 && errno == ENOENT))
+    {
+        return true;
+    }
+    std::string strData, strError;
+    if (!CFileLocator::ReadFile(strPath, kMaxSettingsFile, strData, strError))
+    {
+        strWarning = strPath + " is ignored: " + strError;
+        return false;
+    }
+    std::string strScale, strFullscreen;
+    std::string strBad;
+    if (CProfile::FindValue(strData, "Display", "Scale", strScale))
+    {
+        const int n = IsNumber(strScale) ? std::atoi(strScale.c_str()) : 0;
+        if (n >= 1 && n <= kMaxScale)
+        {
+            m_nScale = n;
+        }
+        else
+        {
+            strBad += " Scale=" + strScale;
+        }
+    }
+    if (CProfile::FindValue(strData, "Display", "Fullscreen", strFullscreen))
+    {
+        if (strFullscreen == "0" || strFullscreen == "1")
+        {
+            m_bFullscreen = strFullscreen == "1";
+        }
+        else
+        {
+            strBad += " Fullscreen=" + strFullscreen;
+        }
+    }
+    if (!strBad.empty())
+    {
+        strWarning = strPath + ": ignored what is out of range:" + strBad;
+        return false;
+    }
+    return true;
+}
+
+bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) const
+{
+    if (strPath.empty())
+    {
+        strError = "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
+        return false;
+    }
+    // The folder above ours (~/.config) is made too when missing; ours is private.
+    const size_t nSlash = strPath.rfind('/');
+    const std::string strDir = strPath.substr(0, nSlash);
+    const size_t nParent = strDir.rfind('/');
+    if ((nParent != std::string::npos && nParent > 0 &&
+         !MakeDir(strDir.substr(0, nParent), strError)) ||
+        !MakeDir(strDir, strError))
+    {
+        return false;
+    }
+    std::string strWhy;
+    const CProfile::EWrite e = CProfile::Write(
+        "Display", {{"Scale", std::to_string(m_nScale)}, {"Fullscreen", m_bFullscreen ? "1" : "0"}},
+        strPath, strWhy);
+    if (e == CProfile::EWrite::Failed || e == CProfile::EWrite::Refused)
+    {
+        strError = strPath + ": " + strWhy;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The player's display choices, kept apart from the game's progress file:
+// $XDG_CONFIG_HOME/starcatch/settings.ini (by default ~/.config/starcatch/settings.ini),
+// section [Display], keys Scale (the window's whole-number scale) and Fullscreen (0 or 1).
+class CDisplaySettings
+{
+  public:
+    static constexpr int kMaxScale = 16;
+
+    int m_nScale = 1;
+    bool m_bFullscreen = false;
+
+    // "" when neither XDG_CONFIG_HOME nor HOME gives a place.
+    static std::string DefaultPath();
+    // A missing file leaves the defaults and says nothing. An unreadable file, or a value out
+    // of range, is ignored with the reason in strWarning (one line); the rest is still used.
+    bool Load(const std::string& strPath, std::string& strWarning);
+    // Replaces the file atomically, making its directory (0700) when needed.
+    bool Save(const std::string& strPath, std::string& strError) const;
+};

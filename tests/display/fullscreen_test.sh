@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The real game under Xvfb at 1920 x 1080 with a window manager: F11 fills the screen with the
+# 2x picture, centred, black bars around it; F11 again gives the 640 x 480 window back; Alt+Plus
+# gives a 1280 x 960 window, centred; the choice is kept in the settings file.
+# Usage: fullscreen_test.sh GAME. Exits 77 (skipped) where no X server can be started.
+set -euo pipefail
+game=$(realpath "$1")
+for tool in Xvfb openbox xdotool import convert python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+display=""
+for n in $(seq 70 99); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; fi
+  break
+done
+[ -n "$display" ] || { echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log" 2>/dev/null)"; exit 77; }
+export DISPLAY="$display"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+mkdir -m 0700 "$tmp/run" "$tmp/home" "$tmp/cwd"
+start() {
+  (cd "$tmp/cwd" && exec env -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" \
+    "$game" >"$tmp/game.log" 2>&1) &
+  game_pid=$!
+  pids+=($game_pid)
+}
+start
+
+# The game's window, found again after every change: SDL may remake it for the renderer.
+geometry() {
+  local w
+  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window: $(cat "$tmp/game.log")"
+  xdotool getwindowgeometry "$w" | awk '/Position/ {print $2} /Geometry/ {print $2}' | tr '\n' ' '
+}
+settle() { sleep 1.2; }
+
+[ "$(geometry)" = "640,300 640x480 " ] || fail "the window at start: $(geometry)"
+xdotool key F11
+settle
+import -window root "$tmp/full.png"
+convert "$tmp/full.png" -depth 8 "rgb:$tmp/full.rgb"
+python3 - "$tmp/full.rgb" <<'PY' || fail "the full-screen picture"
+import sys
+data = open(sys.argv[1], "rb").read()
+W, H = 1920, 1080
+assert len(data) == W * H * 3, len(data)
+px = lambda x, y: data[(y * W + x) * 3:(y * W + x) * 3 + 3]
+L, T, R, B = 320, 60, 1600, 1020
+# Black bars all round the 2x picture.
+for y in range(0, H, 3):
+    for x in range(0, W, 3):
+        if not (L <= x < R and T <= y < B):
+            assert px(x, y) == b"\0\0\0", ("bar not black", x, y, px(x, y))
+# The picture itself: something drawn near each of its edges, and whole 2 x 2 pixel blocks
+# (a sharp nearest-neighbour 2x, not a blur).
+lit = [(x, y) for y in range(T, B, 2) for x in range(L, R, 2) if px(x, y) != b"\0\0\0"]
+assert len(lit) > 2000, len(lit)
+assert min(x for x, _ in lit) < L + 200 and max(x for x, _ in lit) > R - 200, "not spread across"
+for y in range(T, B, 2):
+    for x in range(L, R, 2):
+        p = px(x, y)
+        assert px(x + 1, y) == p and px(x, y + 1) == p and px(x + 1, y + 1) == p, ("block", x, y)
+PY
+xdotool key F11
+settle
+[ "$(geometry)" = "640,300 640x480 " ] || fail "F11 again did not give the window back: $(geometry)"
+xdotool key alt+plus
+settle
+[ "$(geometry)" = "320,60 1280x960 " ] || fail "Alt+Plus did not give a centred 1280 x 960 window: $(geometry)"
+grep -qx 'Scale=2' "$tmp/home/.config/starcatch/settings.ini" || fail "the scale was not kept"
+grep -qx 'Fullscreen=0' "$tmp/home/.config/starcatch/settings.ini" || fail "the full screen state was not kept"
+[ ! -e "$tmp/cwd/Starcatch.ini" ] || grep -q PlayMaxStage "$tmp/cwd/Starcatch.ini" || fail "display settings in the progress file"
+! grep -q Display "$tmp/cwd/Starcatch.ini" || fail "display settings in the progress file"
+# The next start comes up at the kept size.
+kill -TERM "$game_pid"
+wait "$game_pid" || fail "SIGTERM did not end the game cleanly"
+start
+sleep 0.5
+[ "$(geometry)" = "320,60 1280x960 " ] || fail "the kept scale was not used at the next start: $(geometry)"
+echo "full-screen test passed"

@@ -1,0 +1,197 @@
+#include "CAsOrdinaryUser.h"
+#include "CTempDir.h"
+#include "host/CDisplayLayout.h"
+#include "host/CDisplaySettings.h"
+#include "host/CSdlPads.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+TEST(DisplayLayout, TheLargestWholeScaleCentredOrTheAspectWhereNoneFits)
+{
+    using CRect = CDisplayLayout::CRect;
+    const struct
+    {
+        int nW, nH;
+        int nScale;
+        CRect rc;
+    } aCase[] = {
+        {640, 480, 1, {0, 0, 640, 480}},
+        {1280, 960, 2, {0, 0, 1280, 960}},
+        {1920, 1080, 2, {320, 60, 1280, 960}},         // full HD: 2x with bars all round
+        {2560, 1440, 3, {320, 0, 1920, 1440}},         // QHD: bars left and right only
+        {3840, 2160, 4, {640, 120, 2560, 1920}},       // 4K
+        {3840 * 2, 2160 * 2, 9, {960, 0, 5760, 4320}}, // a HiDPI drawable twice the window
+        {1279, 959, 1, {319, 239, 640, 480}},          // just short of 2x
+        {800, 600, 1, {80, 60, 640, 480}},
+        {640, 479, 0, {1, 0, 638, 479}}, // shorter than 480: fit by aspect
+        {1024, 400, 0, {245, 0, 533, 400}},
+        {320, 240, 0, {0, 0, 320, 240}},
+        {400, 1000, 0, {0, 350, 400, 300}}, // narrow and tall
+        {0, 0, 0, {0, 0, 0, 0}},            // minimised
+    };
+    for (const auto& c : aCase)
+    {
+        int nScale = -1;
+        EXPECT_EQ(CDisplayLayout::Place(c.nW, c.nH, nScale), c.rc) << c.nW << " x " << c.nH;
+        EXPECT_EQ(nScale, c.nScale) << c.nW << " x " << c.nH;
+    }
+    EXPECT_EQ(CDisplayLayout::MaxWindowScale(1920, 1050), 2);
+    EXPECT_EQ(CDisplayLayout::MaxWindowScale(3840, 2100), 4);
+    EXPECT_EQ(CDisplayLayout::MaxWindowScale(1024, 600), 1);
+    EXPECT_EQ(CDisplayLayout::MaxWindowScale(600, 400), 1) << "a window is never below 1x";
+}
+
+TEST(DisplaySettings, RoundTripAndBadFiles)
+{
+    CTempDir dir;
+    const std::string strPath = dir.File("config/starcatch/settings.ini");
+    CDisplaySettings saved;
+    saved.m_nScale = 3;
+    saved.m_bFullscreen = true;
+    std::string strError;
+    ASSERT_TRUE(saved.Save(strPath, strError)) << strError;
+    struct stat st
+    {
+    };
+    ASSERT_EQ(stat(dir.File("config/starcatch").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    CDisplaySettings loaded;
+    std::string strWarning;
+    EXPECT_TRUE(loaded.Load(strPath, strWarning));
+    EXPECT_EQ(loaded.m_nScale, 3);
+    EXPECT_TRUE(loaded.m_bFullscreen);
+    EXPECT_EQ(dir.Read("config/starcatch/settings.ini"), "[Display]\nScale=3\nFullscreen=1\n");
+
+    const struct
+    {
+        const char* lpName;
+        std::string strContent;
+        int nScale;
+        bool bFullscreen;
+        bool bWarned;
+    } aCase[] = {
+        {"no file", "", 1, false, false},
+        {"other keys", "[Display]\nColour=blue\n", 1, false, false},
+        {"scale 0", "[Display]\nScale=0\nFullscreen=1\n", 1, true, true},
+        {"scale 17", "[Display]\nScale=17\n", 1, false, true},
+        {"scale words", "[Display]\nScale=big\n", 1, false, true},
+        {"scale huge", "[Display]\nScale=99999999999999\n", 1, false, true},
+        {"fullscreen 2", "[Display]\nScale=2\nFullscreen=2\n", 2, false, true},
+        {"binary junk", std::string("\0\xFF[\x01=\n", 6), 1, false, false},
+    };
+    for (const auto& c : aCase)
+    {
+        CTempDir d;
+        if (std::string(c.lpName) != "no file")
+        {
+            d.Write("settings.ini", c.strContent);
+        }
+        CDisplaySettings s;
+        std::string strWhy;
+        EXPECT_EQ(s.Load(d.File("settings.ini"), strWhy), !c.bWarned) << c.lpName;
+        EXPECT_EQ(!strWhy.empty(), c.bWarned) << c.lpName << ": " << strWhy;
+        EXPECT_EQ(strWhy.find('\n'), std::string::npos) << c.lpName << ": one line";
+        EXPECT_EQ(s.m_nScale, c.nScale) << c.lpName;
+        EXPECT_EQ(s.m_bFullscreen, c.bFullscreen) << c.lpName;
+    }
+    // Unreadable: a directory in its place, or a file without read rights.
+    CTempDir bad;
+    std::filesystem::create_directory(bad.File("settings.ini"));
+    CDisplaySettings s;
+    std::string strWhy;
+    EXPECT_FALSE(s.Load(bad.File("settings.ini"), strWhy));
+    EXPECT_NE(strWhy.find("is ignored"), std::string::npos) << strWhy;
+    AsOrdinaryUser({dir.Path()},
+                   [&]
+                   {
+                       dir.Write("secret.ini", "[Display]\nScale=2\n");
+                       chmod(dir.File("secret.ini").c_str(), 0);
+                       CDisplaySettings hidden;
+                       std::string strHidden;
+                       EXPECT_FALSE(hidden.Load(dir.File("secret.ini"), strHidden));
+                       EXPECT_EQ(hidden.m_nScale, 1);
+                   });
+}
+
+namespace
+{
+// A virtual game controller, as SDL makes them for tests: buttons and axes set by hand.
+struct CVirtualPad
+{
+    int nIndex = -1;
+    CVirtualPad()
+    {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Starcatch test pad";
+        nIndex = SDL_JoystickAttachVirtualEx(&desc);
+    }
+    ~CVirtualPad() { Detach(); }
+    void Detach()
+    {
+        if (nIndex >= 0)
+        {
+            SDL_JoystickDetachVirtual(nIndex);
+            nIndex = -1;
+        }
+    }
+};
+
+void Pump(CSdlPads& pads)
+{
+    SDL_JoystickUpdate();
+    SDL_GameControllerUpdate();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+    {
+        pads.HandleEvent(ev);
+    }
+}
+} // namespace
+
+TEST(SdlPads, APadPluggedInSteersAndPulledOutLetsGo)
+{
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    {
+        CSdlPads pads;
+        CPadState state;
+        Pump(pads);
+        EXPECT_EQ(pads.GetCount(), 0u);
+        CVirtualPad pad;
+        ASSERT_GE(pad.nIndex, 0) << SDL_GetError();
+        Pump(pads);
+        ASSERT_EQ(pads.GetCount(), 1u) << "plugged in while running";
+        SDL_Joystick* lpStick =
+            SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(pad.nIndex));
+        ASSERT_NE(lpStick, nullptr);
+        SDL_JoystickSetVirtualButton(lpStick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
+        SDL_JoystickSetVirtualAxis(lpStick, SDL_CONTROLLER_AXIS_LEFTY, -20000);
+        Pump(pads);
+        pads.GetState(state);
+        EXPECT_TRUE(state.abButton[CPadState::kLeft]);
+        EXPECT_FALSE(state.abButton[CPadState::kA]);
+        EXPECT_EQ(state.nLeftY, -20000);
+        // A tap between two snapshots still shows once.
+        SDL_JoystickSetVirtualButton(lpStick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+        Pump(pads);
+        SDL_JoystickSetVirtualButton(lpStick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+        Pump(pads);
+        pads.GetState(state);
+        EXPECT_TRUE(state.abButton[CPadState::kA]);
+        pads.GetState(state);
+        EXPECT_FALSE(state.abButton[CPadState::kA]);
+        // Pulled out with Left still held: nothing stays down.
+        pad.Detach();
+        Pump(pads);
+        EXPECT_EQ(pads.GetCount(), 0u);
+        pads.GetState(state);
+        EXPECT_FALSE(state.abButton[CPadState::kLeft]);
+        EXPECT_EQ(state.nLeftY, 0);
+    }
+    SDL_Quit();
+}
