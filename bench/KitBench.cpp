@@ -1,5 +1,6 @@
 // Each kit operation beside its fastest peer on the same pixels, in the same run.
 #include "CBenchData.h"
+#include "host/CDisplayLayout.h"
 
 #include <SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
@@ -404,6 +405,48 @@ void Present_Kit_WindowSurface(benchmark::State& st)
         benchmark::ClobberMemory();
     }
 }
+// The scaled path: the frame through a streaming texture with nearest-neighbour scaling into
+// a larger output, placed as the host places it; here on the software renderer, the slowest
+// case (a GPU renderer scales for nothing).
+void Present_Kit_Scaled(benchmark::State& st)
+{
+    const int nW = static_cast<int>(st.range(0)), nH = static_cast<int>(st.range(1));
+    CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, nW, nH, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_Renderer* lpRenderer = SDL_CreateSoftwareRenderer(target.get());
+    SDL_Texture* lpTexture = SDL_CreateTexture(lpRenderer, SDL_PIXELFORMAT_RGB888,
+                                               SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    SDL_SetTextureScaleMode(lpTexture, SDL_ScaleModeNearest);
+    int nScale = 0;
+    const CDisplayLayout::CRect rc = CDisplayLayout::Place(nW, nH, nScale);
+    const SDL_Rect dst{rc.x, rc.y, rc.w, rc.h};
+    for (auto _ : st)
+    {
+        SDL_UpdateTexture(lpTexture, nullptr, D().frame.GetPtr(), 640 * 4);
+        SDL_RenderClear(lpRenderer);
+        SDL_RenderCopy(lpRenderer, lpTexture, nullptr, &dst);
+        SDL_RenderPresent(lpRenderer);
+        benchmark::ClobberMemory();
+    }
+    st.counters["scale"] = nScale;
+    SDL_DestroyTexture(lpTexture);
+    SDL_DestroyRenderer(lpRenderer);
+}
+// The peer: SDL_BlitScaled of the same pixels to the same place, bars cleared first.
+void Present_Peer_SDL_BlitScaled(benchmark::State& st)
+{
+    const int nW = static_cast<int>(st.range(0)), nH = static_cast<int>(st.range(1));
+    CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, nW, nH, 32, SDL_PIXELFORMAT_RGB888));
+    CSurfacePtr src(CBenchData::Wrap(D().frame, false));
+    int nScale = 0;
+    const CDisplayLayout::CRect rc = CDisplayLayout::Place(nW, nH, nScale);
+    SDL_Rect dst{rc.x, rc.y, rc.w, rc.h};
+    for (auto _ : st)
+    {
+        SDL_FillRect(target.get(), nullptr, 0);
+        SDL_BlitScaled(src.get(), nullptr, target.get(), &dst);
+        benchmark::ClobberMemory();
+    }
+}
 } // namespace
 
 BENCHMARK(Clear_Kit);
@@ -428,3 +471,5 @@ BENCHMARK(SubColor_Floor_SSE2);
 BENCHMARK(Burst_Kit)->Arg(256)->Arg(128)->Arg(4);
 BENCHMARK(Present_Kit_WindowSurface);
 BENCHMARK(Present_Peer_SDL_UpdateTexture);
+BENCHMARK(Present_Kit_Scaled)->Args({1280, 960})->Args({2560, 1440})->Args({3840, 2160});
+BENCHMARK(Present_Peer_SDL_BlitScaled)->Args({1280, 960})->Args({2560, 1440})->Args({3840, 2160});
