@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the build needs, when they are missing.
-# Usage: scripts/deps.sh [play|test|package]
+# Usage: scripts/deps.sh [play|test|package|web]
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libfontconfig-dev zlib1g-dev nlohmann-json3-dev fonts-ipafont-gothic)
 case "${1:-play}" in
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
-    dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool imagemagick)
+    dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool imagemagick
+    emscripten chromium)
+  # Node (for the browser test's Playwright) may come from elsewhere; Debian's otherwise.
+  command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
   ;;
 package)
   packages+=(dpkg-dev)
+  ;;
+web)
+  packages+=(emscripten)
   ;;
 esac
 

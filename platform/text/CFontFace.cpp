@@ -2,7 +2,7 @@
 
 #include "CUtf8.h"
 
-#include <fontconfig/fontconfig.h>
+#include "CFontLocator.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -13,26 +13,11 @@
 
 namespace
 {
-// The face the game names; fontconfig maps it to an installed Japanese Gothic face when the
-// language is Japanese (by name alone it answers with a Latin-only face).
-const char* const kFaceName = "ＭＳ ゴシック";
-
 // Every character the game draws must be in the face.
 const char* const kRequiredText =
     " !\"#$%&'()*+,-./"
     "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
     "←→ファイルの行ステージ番号が異常だよ";
-
-struct CPatternDeleter
-{
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct CFontSetDeleter
-{
-    void operator()(FcFontSet* p) const { FcFontSetDestroy(p); }
-};
-using CPatternPtr = std::unique_ptr<FcPattern, CPatternDeleter>;
-using CFontSetPtr = std::unique_ptr<FcFontSet, CFontSetDeleter>;
 
 std::string s_strError;
 } // namespace
@@ -47,8 +32,7 @@ struct CFontFace::CImpl
 
 CFontFace::~CFontFace()
 {
-    // Hands fontconfig's configuration back, so that leak checks see a clean exit.
-    FcFini();
+    CFontLocator::Release();
 }
 
 const std::string& CFontFace::GetError()
@@ -72,47 +56,12 @@ CFontFace* CFontFace::Get()
 
 bool CFontFace::Open(std::string& strError)
 {
-    if (!FcInit())
-    {
-        strError = "fontconfig could not be initialised";
-        return false;
-    }
-    CPatternPtr lpPattern(FcPatternCreate());
-    FcPatternAddString(lpPattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFaceName));
-    FcPatternAddString(lpPattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddInteger(lpPattern.get(), FC_SPACING, FC_MONO);
-    FcConfigSubstitute(nullptr, lpPattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(lpPattern.get());
-    FcResult eResult = FcResultNoMatch;
-    CFontSetPtr lpSet(FcFontSort(nullptr, lpPattern.get(), FcFalse, nullptr, &eResult));
-
     std::vector<uint32_t> anNeed = CUtf8::Decode(kRequiredText);
-    for (int i = 0; lpSet && i < lpSet->nfont; ++i)
+    for (const auto& candidate : CFontLocator::Candidates(anNeed))
     {
-        FcPattern* lpFont = lpSet->fonts[i];
-        FcChar8* lpFile = nullptr;
-        FcCharSet* lpChars = nullptr;
-        int nIndex = 0;
-        if (FcPatternGetString(lpFont, FC_FILE, 0, &lpFile) != FcResultMatch ||
-            FcPatternGetCharSet(lpFont, FC_CHARSET, 0, &lpChars) != FcResultMatch)
-        {
-            continue;
-        }
-        FcPatternGetInteger(lpFont, FC_INDEX, 0, &nIndex);
-        bool bCovers = true;
-        for (uint32_t c : anNeed)
-        {
-            if (!FcCharSetHasChar(lpChars, c))
-            {
-                bCovers = false;
-                break;
-            }
-        }
-        if (!bCovers)
-        {
-            continue; // e.g. DejaVu Sans: Latin only
-        }
-        FILE* f = std::fopen(reinterpret_cast<const char*>(lpFile), "rb");
+        const char* lpFile = candidate.strFile.c_str();
+        const int nIndex = candidate.nIndex;
+        FILE* f = std::fopen(lpFile, "rb");
         if (!f)
         {
             continue;
@@ -132,7 +81,7 @@ bool CFontFace::Open(std::string& strError)
         int nLineGap = 0;
         stbtt_GetFontVMetrics(&lpImpl->info, &lpImpl->nAscent, &lpImpl->nDescent, &nLineGap);
         m_lpImpl = std::move(lpImpl);
-        m_strFile = reinterpret_cast<const char*>(lpFile);
+        m_strFile = lpFile;
         return true;
     }
     strError = "no Japanese Gothic font is installed (on Debian or Ubuntu: sudo apt install "

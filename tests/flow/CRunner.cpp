@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 CRunner::CRunner()
 {
@@ -42,6 +43,7 @@ bool CRunner::Exists(const std::string& strName) const
 int CRunner::Run(int nFrames, const std::string& strKeys, const std::string& strExtra)
 {
     WriteFile("keys.txt", strKeys);
+    SaveScript(nFrames, strKeys);
     std::string strCommand = "cd '" + m_strDir + "' && '" STARCATCH_HEADLESS "' --frames " +
                              std::to_string(nFrames) + " --keys keys.txt --trace trace.jsonl " +
                              strExtra + " 2> stderr.txt";
@@ -59,6 +61,26 @@ int CRunner::Run(int nFrames, const std::string& strKeys, const std::string& str
         m_aFrame.push_back(std::move(frame));
     }
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+}
+
+void CRunner::SaveScript(int nFrames, const std::string& strKeys) const
+{
+    // The browser test replays every flow's script in the page and compares its trace with
+    // this runner's: it asks for them through this variable.
+    const char* lpDir = std::getenv("STARCATCH_SAVE_SCRIPTS");
+    if (!lpDir || !*lpDir)
+    {
+        return;
+    }
+    static int s_nRun = 0;
+    const std::string strBase =
+        std::string(lpDir) + "/" + std::to_string(getpid()) + "-" + std::to_string(++s_nRun);
+    std::ofstream(strBase + ".keys", std::ios::binary) << strKeys;
+    std::ofstream(strBase + ".frames") << nFrames << "\n";
+    if (Exists("Starcatch.ini"))
+    {
+        std::ofstream(strBase + ".ini", std::ios::binary) << ReadFile("Starcatch.ini");
+    }
 }
 
 int CRunner::FirstFrameInScene(int nScene, int nFrom) const

@@ -30,6 +30,7 @@ class CRunner
     std::vector<const CJson*> Actors(const CJson& frame, const std::string& strKind) const;
 
   private:
+    void SaveScript(int nFrames, const std::string& strKeys) const;
     std::string m_strDir;
     std::vector<CJson> m_aFrame;
     std::string m_strStderr;

@@ -1,0 +1,71 @@
+#include "CFontLocator.h"
+
+#include <fontconfig/fontconfig.h>
+#include <memory>
+
+namespace
+{
+// The face the game names; fontconfig maps it to an installed Japanese Gothic face when the
+// language is Japanese (by name alone it answers with a Latin-only face).
+const char* const kFaceName = "ＭＳ ゴシック";
+
+struct CPatternDeleter
+{
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct CFontSetDeleter
+{
+    void operator()(FcFontSet* p) const { FcFontSetDestroy(p); }
+};
+using CPatternPtr = std::unique_ptr<FcPattern, CPatternDeleter>;
+using CFontSetPtr = std::unique_ptr<FcFontSet, CFontSetDeleter>;
+} // namespace
+
+std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector<uint32_t>& anNeed)
+{
+    std::vector<CCandidate> a;
+    if (!FcInit())
+    {
+        return a;
+    }
+    CPatternPtr lpPattern(FcPatternCreate());
+    FcPatternAddString(lpPattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFaceName));
+    FcPatternAddString(lpPattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddInteger(lpPattern.get(), FC_SPACING, FC_MONO);
+    FcConfigSubstitute(nullptr, lpPattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(lpPattern.get());
+    FcResult eResult = FcResultNoMatch;
+    CFontSetPtr lpSet(FcFontSort(nullptr, lpPattern.get(), FcFalse, nullptr, &eResult));
+    for (int i = 0; lpSet && i < lpSet->nfont; ++i)
+    {
+        FcPattern* lpFont = lpSet->fonts[i];
+        FcChar8* lpFile = nullptr;
+        FcCharSet* lpChars = nullptr;
+        int nIndex = 0;
+        if (FcPatternGetString(lpFont, FC_FILE, 0, &lpFile) != FcResultMatch ||
+            FcPatternGetCharSet(lpFont, FC_CHARSET, 0, &lpChars) != FcResultMatch)
+        {
+            continue;
+        }
+        FcPatternGetInteger(lpFont, FC_INDEX, 0, &nIndex);
+        bool bCovers = true;
+        for (uint32_t c : anNeed)
+        {
+            if (!FcCharSetHasChar(lpChars, c))
+            {
+                bCovers = false;
+                break;
+            }
+        }
+        if (bCovers) // e.g. DejaVu Sans is passed over: Latin only
+        {
+            a.push_back(CCandidate{reinterpret_cast<const char*>(lpFile), nIndex});
+        }
+    }
+    return a;
+}
+
+void CFontLocator::Release()
+{
+    FcFini();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Where the game's one face may be found, best first. On the desktop fontconfig is asked for
+// a Japanese Gothic face that covers every character the game draws; the browser ships its
+// face at a fixed place.
+class CFontLocator
+{
+  public:
+    struct CCandidate
+    {
+        std::string strFile;
+        int nIndex = 0; // the face's index in a collection
+    };
+    static std::vector<CCandidate> Candidates(const std::vector<uint32_t>& anNeed);
+    // Hands back what the lookup holds, so that leak checks see a clean exit.
+    static void Release();
+};
