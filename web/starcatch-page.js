@@ -113,7 +113,8 @@
       .then(([keys, iniData]) => {
         FS.writeFile('/test/keys.txt', keys);
         if (iniData) FS.writeFile('/test/Starcatch.ini', new Uint8Array(iniData));
-        args = ['--test', '--frames', frames, '--keys', 'keys.txt', '--trace', 'trace.jsonl'];
+        args = ['--test', '--frames', frames, '--keys', 'keys.txt'];
+        if (params.get('trace') !== '0') args.push('--trace', 'trace.jsonl'); // trace=0: timing only
         removeRunDependency('test');
       })
       .catch((e) => fail(e.message));
@@ -135,7 +136,7 @@
       else mountProgress();
     }],
     onRuntimeInitialized: () => {
-      window.starcatchStartedAt = performance.now();
+      window.starcatchStartedAt = performance.now(); // the files are loaded: main starts now
       Module.callMain(args);
     },
     onAbort: (what) => fail('Starcatch stopped: ' + what),
@@ -159,6 +160,7 @@
       warning.textContent = title + ' ' + text.replace(/\n/g, ' ');
     },
     starcatchEnded: (code) => {
+      window.starcatchEndedAt = performance.now();
       syncProgress();
       if (testScript) {
         try {

@@ -141,6 +141,16 @@ test('the page shows the title, frame for frame the desktop one', async () => {
   }
   assert.ok(orange > 3000, `only ${orange} orange pixels where the logo should be`);
   assert.deepEqual(messages.filter((m) => /not saved|WARNING|error/i.test(m)), []);
+  // The game's keys do nothing else in the page; other keys keep their default.
+  await page.evaluate(() => {
+    window.prevented = {};
+    window.addEventListener('keydown', (e) => { window.prevented[e.code] = e.defaultPrevented; });
+  });
+  for (const key of ['ArrowDown', 'ArrowUp', 'Space', 'Escape', 'F3', 'KeyA', 'Tab']) {
+    await page.keyboard.press(key);
+  }
+  assert.deepEqual(await page.evaluate(() => window.prevented),
+    { ArrowDown: true, ArrowUp: true, Space: true, Escape: true, F3: true, KeyA: false, Tab: false });
   await page.close();
 });
 
