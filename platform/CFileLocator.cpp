@@ -57,6 +57,7 @@ std::string CFileLocator::GetExecutableDir()
 bool CFileLocator::ReadFile(const std::string& strPath, size_t nMaxSize, std::string& strData,
                             std::string& strError)
 {
+    ++s_nReads;
     int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
     {

@@ -18,4 +18,9 @@ class CFileLocator
     // Reads a whole regular file of at most nMaxSize bytes. Returns false with a reason.
     static bool ReadFile(const std::string& strPath, size_t nMaxSize, std::string& strData,
                          std::string& strError);
+    // How many files ReadFile has opened, for tests that hold reads to what they need.
+    static unsigned long GetReadCount() { return s_nReads; }
+
+  private:
+    static inline unsigned long s_nReads = 0;
 };

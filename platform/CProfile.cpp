@@ -398,11 +398,76 @@ bool WriteInPlace(const std::string& strTarget, const std::string& strData, std:
 }
 } // namespace
 
+namespace
+{
+// The last file read, and what stat said of it then. The title reads the store twice a frame;
+// a stat that shows the same file unchanged (device, inode, size, modification time to the
+// nanosecond) stands for a read, and anything else another program did is read anew.
+struct CReadCache
+{
+    std::string strPath;
+    dev_t nDev = 0;
+    ino_t nIno = 0;
+    off_t nSize = -1;
+    timespec tmModified{};
+    std::string strData;
+};
+
+bool SameFile(const CReadCache& cache, const std::string& strPath, const struct stat& st)
+{
+    // File times tick with the kernel's coarse clock, a few milliseconds: a file changed that
+    // recently could change again under the same time and size, so it is read anew (git
+    // treats its "racily clean" entries the same way).
+    timespec tmNow{};
+    clock_gettime(CLOCK_REALTIME, &tmNow);
+    if (tmNow.tv_sec - st.st_mtim.tv_sec < 2)
+    {
+        return false;
+    }
+    return cache.nSize >= 0 && cache.strPath == strPath && cache.nDev == st.st_dev &&
+           cache.nIno == st.st_ino && cache.nSize == st.st_size &&
+           cache.tmModified.tv_sec == st.st_mtim.tv_sec &&
+           cache.tmModified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+bool ReadCached(const std::string& strPath, std::string& strData, std::string& strError)
+{
+    static CReadCache s_cache;
+    struct stat st
+    {
+    };
+    if (stat(strPath.c_str(), &st) != 0)
+    {
+        strError = std::strerror(errno);
+        s_cache.nSize = -1;
+        return false;
+    }
+    if (S_ISREG(st.st_mode) && SameFile(s_cache, strPath, st))
+    {
+        strData = s_cache.strData;
+        return true;
+    }
+    s_cache.nSize = -1;
+    if (!CFileLocator::ReadFile(strPath, CProfile::kMaxFileSize, strData, strError))
+    {
+        return false;
+    }
+    // Kept with the stat taken before the read: a change in between shows at the next stat.
+    s_cache.strPath = strPath;
+    s_cache.nDev = st.st_dev;
+    s_cache.nIno = st.st_ino;
+    s_cache.nSize = st.st_size;
+    s_cache.tmModified = st.st_mtim;
+    s_cache.strData = strData;
+    return true;
+}
+} // namespace
+
 int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
                      const std::string& strPath)
 {
     std::string strData, strError, strValue;
-    if (strPath.empty() || !CFileLocator::ReadFile(strPath, kMaxFileSize, strData, strError) ||
+    if (strPath.empty() || !ReadCached(strPath, strData, strError) ||
         !FindValue(Decode(strData).strText, strSection, strKey, strValue) || strValue.empty())
     {
         return nDefault;
@@ -484,7 +549,7 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues
     }
 
     std::string strOld, strError;
-    if (bExists && !CFileLocator::ReadFile(strTarget, kMaxFileSize, strOld, strError))
+    if (bExists && !ReadCached(strTarget, strOld, strError))
     {
         strWhy = "cannot read it (" + strError + ")"; // never replace what could not be read
         return EWrite::Failed;

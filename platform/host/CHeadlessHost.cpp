@@ -50,6 +50,11 @@ bool CHeadlessHost::PumpEvents()
 
 void CHeadlessHost::Present(const CDIB32& frame)
 {
+    m_nPresentedFrame = m_nFrame;
+    if (!m_bKeepFrames)
+    {
+        return;
+    }
     m_adwFrame.assign(frame.GetPtr(), frame.GetPtr() + static_cast<size_t>(frame.GetWidth()) *
                                                            static_cast<size_t>(frame.GetHeight()));
     m_nPresentedFrame = m_nFrame;

@@ -23,6 +23,9 @@ class CHeadlessHost : public CHost
     void Sleep(uint32_t nMilliseconds) override { m_nTicks += nMilliseconds; }
     void ShowMessage(const std::string& strTitle, const std::string& strText) override;
 
+    // Whether presented frames are kept for GetPresentedPixels (on unless told otherwise).
+    void SetKeepFrames(bool bKeep) { m_bKeepFrames = bKeep; }
+
     // The frame now running, from 1.
     uint64_t GetFrame() const { return m_nFrame; }
     bool WasPresented() const { return m_nPresentedFrame == m_nFrame; }
@@ -41,4 +44,5 @@ class CHeadlessHost : public CHost
     CPadState m_Pad{};
     std::vector<uint32_t> m_adwFrame;
     int m_nMessages = 0;
+    bool m_bKeepFrames = true;
 };

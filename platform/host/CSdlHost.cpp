@@ -340,7 +340,9 @@ bool CSdlHost::PumpEvents()
             m_bCloseRequested = true;
         }
     }
-    if (m_lpLock && m_lpLock->PollRaiseRequest() && m_lpWindow)
+    // A raise request can wait a third of a second: asking every frame would cost a system
+    // call 30 times a second for something that happens almost never.
+    if (m_lpLock && ++m_nPumps % 10 == 0 && m_lpLock->PollRaiseRequest() && m_lpWindow)
     {
         SDL_RestoreWindow(m_lpWindow.get());
         SDL_RaiseWindow(m_lpWindow.get());

@@ -81,6 +81,7 @@ class CSdlHost : public CHost
     CDisplaySettings m_Settings;
     std::string m_strSettingsPath;
     bool m_bSettingsReported = false;
+    unsigned m_nPumps = 0;
     bool m_bSurfaceOk = false; // the window has a surface to copy 1x frames into
     int m_nFrameWidth = 640;
     int m_nFrameHeight = 480;

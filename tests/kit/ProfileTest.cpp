@@ -1,4 +1,5 @@
 #include "CAsOrdinaryUser.h"
+#include "CFileLocator.h"
 #include "CProfile.h"
 #include "CTempDir.h"
 
@@ -387,4 +388,48 @@ TEST(Profile, ADirectoryInPlaceOfTheFileIsLeftAlone)
     EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 0);
     EXPECT_FALSE(CProfile::WriteString("Info", "PlayMaxStage", "0", dir.File("Starcatch.ini")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("Starcatch.ini")));
+}
+
+TEST(Profile, AnUnchangedFileIsNotReadAgainButAnEditIsSeenAtOnce)
+{
+    CTempDir dir;
+    const std::string strPath = dir.File("Starcatch.ini");
+    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=3\n");
+    // A file older than the clock's granularity, as the store's file usually is.
+    auto Age = [&](time_t nAgo)
+    {
+        const timespec aTime[2] = {{time(nullptr) - nAgo, 0}, {time(nullptr) - nAgo, 123456789}};
+        utimensat(AT_FDCWD, strPath.c_str(), aTime, 0);
+    };
+    Age(60);
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 3);
+    const unsigned long nReads = CFileLocator::GetReadCount();
+    for (int i = 0; i < 60; ++i)
+    {
+        EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 3);
+    }
+    EXPECT_EQ(CFileLocator::GetReadCount(), nReads)
+        << "a second of the title's reads opened the file";
+    // Another program edits it in place: same size, same inode, a new time.
+    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=5\n");
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 5);
+    // Edited again, same size, with an old time put back by hand: the stat differs from the
+    // one kept with the last read (a file changed in the last seconds is never trusted).
+    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=6\n");
+    Age(60);
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 6);
+    // Replaced by a rename (a new inode), and removed.
+    dir.Write("new.ini", "[Info]\nPlayMaxStage=7\n");
+    ASSERT_EQ(rename(dir.File("new.ini").c_str(), strPath.c_str()), 0);
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 7);
+    std::filesystem::remove(strPath);
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 0);
+    // A write that changes nothing does not read the file either.
+    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=0\n");
+    Age(60);
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 0);
+    const unsigned long nBefore = CFileLocator::GetReadCount();
+    EXPECT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "0", strPath));
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 0);
+    EXPECT_EQ(CFileLocator::GetReadCount(), nBefore);
 }

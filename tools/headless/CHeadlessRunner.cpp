@@ -41,9 +41,12 @@ const char* CHeadlessRunner::Usage()
     return "usage: starcatch-headless [--frames N] [--keys FILE] [--trace FILE] [--dump DIR] "
            "[--dump-every K]\n"
            "  --frames N      stop after N frames (default 1000), or when the game ends\n"
-           "  --keys FILE     key script: lines \"FRAME KEY down|up\" or \"FRAME close\"\n"
+           "  --keys FILE     key script: lines \"FRAME KEY down|up\", \"FRAME AXIS VALUE\" or\n"
+           "                  \"FRAME close\"\n"
            "                  KEY: Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
-           "KPEnter\n"
+           "KPEnter,\n"
+           "                  PadUp PadDown PadLeft PadRight PadA PadStart PadBack\n"
+           "                  AXIS: PadLeftX PadLeftY, VALUE -32768 to 32767\n"
            "  --trace FILE    JSON Lines, one object per frame\n"
            "  --dump DIR      write presented frames as DIR/frame-NNNNN.png\n"
            "  --dump-every K  keep every K-th frame of the dump\n";
@@ -134,6 +137,8 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     }
 
     CHeadlessHost host(script, nFrames);
+    // A frame is copied only for the trace's CRC or a dump; a bare replay skips the copy.
+    host.SetKeepFrames(!strTrace.empty() || !strDump.empty());
     CTraceWriter writer(host, lpTrace.get(), strDump, nDumpEvery);
     CApp::SetFrameObserver(&writer);
     int nCode = CStarcatch::Run(host);
