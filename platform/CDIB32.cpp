@@ -96,6 +96,16 @@ int CDIB32::CreateSurface(int nWidth, int nHeight)
     return 0;
 }
 
+void CDIB32::TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel)
+{
+    Touch();
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    m_adwPixel = std::move(adwPixel);
+    m_dwColorKey = m_adwPixel[0];
+    m_strError.clear();
+}
+
 int CDIB32::LoadFromMemory(const uint8_t* lpData, size_t nSize)
 {
     int nWidth = 0, nHeight = 0;
@@ -104,12 +114,7 @@ int CDIB32::LoadFromMemory(const uint8_t* lpData, size_t nSize)
     {
         return 1;
     }
-    Touch();
-    m_nWidth = nWidth;
-    m_nHeight = nHeight;
-    m_adwPixel = std::move(adw);
-    m_dwColorKey = m_adwPixel[0];
-    m_strError.clear();
+    TakePicture(nWidth, nHeight, std::move(adw));
     return 0;
 }
 
@@ -163,12 +168,7 @@ int CDIB32::LoadFromFile(const CFile& file, std::string& strError)
     {
         return 1;
     }
-    Touch();
-    m_nWidth = nWidth;
-    m_nHeight = nHeight;
-    m_adwPixel = std::move(adw);
-    m_dwColorKey = m_adwPixel[0];
-    m_strError.clear();
+    TakePicture(nWidth, nHeight, std::move(adw));
     return 0;
 }
 

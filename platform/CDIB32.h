@@ -93,6 +93,8 @@ class CDIB32
 
   private:
     void Touch() { m_lpRuns.reset(); }
+    // A decoded picture becomes the surface; its top-left pixel the colour key.
+    void TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel);
 
     int m_nWidth = 0;
     int m_nHeight = 0;
