@@ -26,7 +26,8 @@ uint32_t Ch(uint32_t dw, int nShift)
 } // namespace
 
 CDIB32::CDIB32(const CDIB32& other)
-    : m_nWidth(other.m_nWidth), m_nHeight(other.m_nHeight), m_adwPixel(other.m_adwPixel),
+    : m_nWidth(other.m_nWidth), m_nHeight(other.m_nHeight),
+      m_adwPixel(other.GetPtr(), other.GetPtr() + other.m_adwPixel.size()),
       m_dwColorKey(other.m_dwColorKey), m_strError(other.m_strError)
 {
 }
@@ -35,9 +36,10 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
 {
     if (this != &other)
     {
+        m_lpOutside = nullptr;
         m_nWidth = other.m_nWidth;
         m_nHeight = other.m_nHeight;
-        m_adwPixel = other.m_adwPixel;
+        m_adwPixel.assign(other.GetPtr(), other.GetPtr() + other.m_adwPixel.size());
         m_dwColorKey = other.m_dwColorKey;
         m_strError = other.m_strError;
         Touch();
@@ -59,8 +61,7 @@ const CDIB32::CRuns& CDIB32::GetRuns() const
     for (int y = 0; y < m_nHeight; ++y)
     {
         lpRuns->anRowStart.push_back(static_cast<uint32_t>(lpRuns->anRun.size()));
-        const uint32_t* p =
-            m_adwPixel.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
+        const uint32_t* p = Pixels() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
         for (int x = 0; x < m_nWidth;)
         {
             if (p[x] == m_dwColorKey)
@@ -90,15 +91,35 @@ int CDIB32::CreateSurface(int nWidth, int nHeight)
     {
         return 1;
     }
+    m_lpOutside = nullptr;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
     return 0;
 }
 
+void CDIB32::UseMemory(uint32_t* lpMemory)
+{
+    if (lpMemory == m_lpOutside)
+    {
+        return;
+    }
+    const size_t nBytes = m_adwPixel.size() * sizeof(uint32_t);
+    if (lpMemory)
+    {
+        std::memcpy(lpMemory, Pixels(), nBytes);
+    }
+    else
+    {
+        std::memcpy(m_adwPixel.data(), m_lpOutside, nBytes);
+    }
+    m_lpOutside = lpMemory;
+}
+
 void CDIB32::TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel)
 {
     Touch();
+    m_lpOutside = nullptr;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel = std::move(adwPixel);
@@ -179,8 +200,7 @@ void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
     if (rc.left == 0 && rc.right == m_nWidth && !rc.IsEmpty())
     {
         // Whole rows are one block: black (every frame's clear) is a plain memset.
-        uint32_t* p =
-            m_adwPixel.data() + static_cast<size_t>(rc.top) * static_cast<size_t>(m_nWidth);
+        uint32_t* p = Pixels() + static_cast<size_t>(rc.top) * static_cast<size_t>(m_nWidth);
         const size_t n = static_cast<size_t>(rc.Height()) * static_cast<size_t>(m_nWidth);
         if (dwColor == 0)
         {
@@ -194,7 +214,7 @@ void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
     }
     for (int y = rc.top; y < rc.bottom; ++y)
     {
-        uint32_t* p = m_adwPixel.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
+        uint32_t* p = Pixels() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
         std::fill(p + rc.left, p + rc.right, dwColor);
     }
 }
@@ -336,7 +356,7 @@ int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
     const uint32_t r = Ch(dwColor, 16), g = Ch(dwColor, 8), b = Ch(dwColor, 0);
     for (int y = rc.top; y < rc.bottom; ++y)
     {
-        uint32_t* p = m_adwPixel.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
+        uint32_t* p = Pixels() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
         int x = rc.left;
 #if defined(__SSE2__)
         // A saturating byte subtract is exactly the per-channel clamp at 0.

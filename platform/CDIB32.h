@@ -37,20 +37,27 @@ class CDIB32
     uint32_t* GetPtr()
     {
         Touch();
-        return m_adwPixel.data();
+        return Pixels();
     }
-    const uint32_t* GetPtr() const { return m_adwPixel.data(); }
+    const uint32_t* GetPtr() const { return Pixels(); }
     uint32_t GetPixel(int x, int y) const
     {
-        return m_adwPixel[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) +
-                          static_cast<size_t>(x)];
+        return Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) +
+                        static_cast<size_t>(x)];
     }
     void SetPixel(int x, int y, uint32_t dwColor)
     {
         Touch();
-        m_adwPixel[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) +
-                   static_cast<size_t>(x)] = dwColor;
+        Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)] =
+            dwColor;
     }
+
+    // Moves the pixels, unchanged, into memory the caller owns (width x height words, rows
+    // packed), such as a window's own surface, so that showing them needs no copy; nullptr
+    // moves them back into the surface's own memory. The caller keeps lpMemory valid until
+    // it moves them again. A copy, a resize or a load always uses the surface's own memory.
+    void UseMemory(uint32_t* lpMemory);
+    bool UsesOutsideMemory() const { return m_lpOutside != nullptr; }
 
     void SetColorKey(uint32_t dwColor) { m_dwColorKey = dwColor; }
     uint32_t GetColorKey() const { return m_dwColorKey; }
@@ -96,9 +103,13 @@ class CDIB32
     // A decoded picture becomes the surface; its top-left pixel the colour key.
     void TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel);
 
+    uint32_t* Pixels() { return m_lpOutside ? m_lpOutside : m_adwPixel.data(); }
+    const uint32_t* Pixels() const { return m_lpOutside ? m_lpOutside : m_adwPixel.data(); }
+
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<uint32_t> m_adwPixel;
+    std::vector<uint32_t> m_adwPixel; // stale while m_lpOutside holds the pixels
+    uint32_t* m_lpOutside = nullptr;
     uint32_t m_dwColorKey = 0;
     std::string m_strError;
     mutable std::unique_ptr<CRuns> m_lpRuns;

@@ -1,5 +1,6 @@
 #include "CDIBDraw.h"
 
+#include "CDIB32.h"
 #include "CScreenLayer.h"
 #include "host/CHost.h"
 
@@ -12,6 +13,14 @@ CDIBDraw::CDIBDraw()
 
 CDIBDraw::~CDIBDraw()
 {
+    if (m_Secondary.UsesOutsideMemory())
+    {
+        m_Secondary.UseMemory(nullptr);
+        if (CHost* lpHost = CHost::GetCurrent())
+        {
+            lpHost->SetFrameMemoryUser(nullptr);
+        }
+    }
     if (s_lpActive == this)
     {
         s_lpActive = nullptr;
@@ -44,6 +53,19 @@ void CDIBDraw::Present(const CRect* /*lpRect*/, bool bLayers)
     if (CHost* lpHost = CHost::GetCurrent())
     {
         lpHost->Present(m_Secondary);
+        // The next frames are drawn where the host shows them from, when it can: no copy.
+        uint32_t* lpMemory = lpHost->GetFrameMemory(kWidth, kHeight);
+        m_Secondary.UseMemory(lpMemory);
+        lpHost->SetFrameMemoryUser(lpMemory ? &m_Secondary : nullptr);
+    }
+}
+
+void CHost::ReleaseFrameMemory()
+{
+    if (m_lpFrameUser)
+    {
+        m_lpFrameUser->UseMemory(nullptr);
+        m_lpFrameUser = nullptr;
     }
 }
 

@@ -173,6 +173,8 @@ bool CSdlHost::CreateRenderer()
 
 void CSdlHost::ApplyDisplay()
 {
+    // Resizing or a renderer would free the window surface the screen may be drawing in.
+    LetGoOfFrameMemory();
     SDL_Window* lpWindow = m_lpWindow.get();
     if (m_Settings.m_bFullscreen)
     {
@@ -275,6 +277,29 @@ bool CSdlHost::HandleDisplayKey(const SDL_KeyboardEvent& key)
     return false;
 }
 
+uint32_t* CSdlHost::GetFrameMemory(int nWidth, int nHeight)
+{
+    if (m_lpBoundPixels || m_lpTexture || !m_bSurfaceOk || !m_lpWindow)
+    {
+        return m_lpTexture ? nullptr : m_lpBoundPixels;
+    }
+    // Only a surface laid out as the kit's pixels: XRGB8888, rows packed, the frame's size.
+    SDL_Surface* lpSurface = SDL_GetWindowSurface(m_lpWindow.get());
+    if (lpSurface && lpSurface->format->format == SDL_PIXELFORMAT_RGB888 &&
+        lpSurface->w == nWidth && lpSurface->h == nHeight && lpSurface->pitch == nWidth * 4 &&
+        !SDL_MUSTLOCK(lpSurface))
+    {
+        m_lpBoundPixels = static_cast<uint32_t*>(lpSurface->pixels);
+    }
+    return m_lpBoundPixels;
+}
+
+void CSdlHost::LetGoOfFrameMemory()
+{
+    ReleaseFrameMemory();
+    m_lpBoundPixels = nullptr;
+}
+
 bool CSdlHost::IsWindowShown() const
 {
     return m_lpWindow && (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_SHOWN) != 0;
@@ -292,6 +317,7 @@ void CSdlHost::ShowOnFirstFrame()
 
 void CSdlHost::CloseWindow()
 {
+    LetGoOfFrameMemory();
     m_lpPads.reset();
     m_lpTexture.reset();
     m_lpRenderer.reset();
@@ -396,6 +422,22 @@ void CSdlHost::Present(const CDIB32& frame)
         return;
     }
     ShowOnFirstFrame();
+    if (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED)
+    {
+        return; // nobody sees it: the game runs on, the window system is spared the frame
+    }
+    if (!m_lpTexture && m_lpBoundPixels && frame.GetPtr() == m_lpBoundPixels)
+    {
+        // Drawn straight into the window's surface: only the update is left. SDL refuses it
+        // when the surface has gone stale (a resize); the pixels are then taken back before
+        // SDL lets go of the old surface, and shown the ordinary way.
+        if (SDL_UpdateWindowSurface(m_lpWindow.get()) == 0)
+        {
+            return;
+        }
+        ReleaseFrameMemory();
+        m_lpBoundPixels = nullptr;
+    }
     if (!m_lpTexture)
     {
         SDL_Surface* lpTarget = SDL_GetWindowSurface(m_lpWindow.get());

@@ -29,6 +29,7 @@ class CSdlHost : public CHost
     bool CheckDisplay(std::string& strError);
     // True once the window is on the screen: it is shown with the first frame.
     bool IsWindowShown() const;
+    SDL_Window* GetWindow() const { return m_lpWindow.get(); }
 
     bool OpenWindow(const WindowOptions& options) override;
     void CloseWindow() override;
@@ -36,6 +37,7 @@ class CSdlHost : public CHost
     void GetKeyboardState(CKeyboardState& state) override;
     void GetPadState(CPadState& state) override;
     void Present(const CDIB32& frame) override;
+    uint32_t* GetFrameMemory(int nWidth, int nHeight) override;
     uint64_t GetTicks() override;
     void Sleep(uint32_t nMilliseconds) override;
     void ShowMessage(const std::string& strTitle, const std::string& strText) override;
@@ -46,6 +48,7 @@ class CSdlHost : public CHost
   private:
     bool InitVideo(std::string& strError);
     void ShowOnFirstFrame();
+    void LetGoOfFrameMemory();
     bool CreateRenderer();
     // Puts the window in the state the settings ask for, and picks the way to present.
     void ApplyDisplay();
@@ -82,7 +85,8 @@ class CSdlHost : public CHost
     std::string m_strSettingsPath;
     bool m_bSettingsReported = false;
     unsigned m_nPumps = 0;
-    bool m_bSurfaceOk = false; // the window has a surface to copy 1x frames into
+    uint32_t* m_lpBoundPixels = nullptr; // the window surface's pixels, lent to the screen
+    bool m_bSurfaceOk = false;           // the window has a surface to copy 1x frames into
     int m_nFrameWidth = 640;
     int m_nFrameHeight = 480;
 };
