@@ -266,7 +266,20 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
             int b = a + static_cast<int>(*lpRun & 0xFFFFu);
             a = a > nSrcX0 ? a : nSrcX0;
             b = b < nSrcX1 ? b : nSrcX1;
-            std::memcpy(lpDstRow + a, lpSrcRow + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+            // Short runs (a twinkling star's arms) cost less copied in place than through a
+            // call; long ones (sprites) go to memcpy.
+            if (b - a <= 8)
+            {
+                for (int i = a; i < b; ++i)
+                {
+                    lpDstRow[i] = lpSrcRow[i];
+                }
+            }
+            else
+            {
+                std::memcpy(lpDstRow + a, lpSrcRow + a,
+                            static_cast<size_t>(b - a) * sizeof(uint32_t));
+            }
         }
     }
     return 0;
