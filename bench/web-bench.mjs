@@ -11,17 +11,20 @@ const require = createRequire(path.resolve('web/test/package.json'));
 const { chromium } = require('playwright-core');
 const scripts = { none: '', f2: '2 F2 down\n3 F2 up\n' };
 const server = http.createServer((req, res) => {
-  const [url, query] = req.url.split('?');
+  const [url] = req.url.split('?');
   if (url.startsWith('/keys/')) {
     res.writeHead(200, { 'Content-Type': 'text/plain' }).end(scripts[url.slice(6)]);
     return;
   }
   const file = path.join(site, url === '/' ? 'index.html' : decodeURIComponent(url));
-  if (!fs.existsSync(file)) return res.writeHead(404).end();
+  const inside = path.relative(site, file);
+  if (inside.startsWith('..') || path.isAbsolute(inside) || !fs.existsSync(file) ||
+      fs.statSync(file).isDirectory()) {
+    return res.writeHead(404).end();
+  }
   const type = { '.wasm': 'application/wasm', '.js': 'text/javascript', '.html': 'text/html' }[path.extname(file)];
   res.writeHead(200, type ? { 'Content-Type': type } : {});
   fs.createReadStream(file).pipe(res);
-  void query;
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const origin = `http://127.0.0.1:${server.address().port}`;

@@ -36,7 +36,9 @@ let browser;
 
 function serve(root, prefix, req, res) {
   const file = path.join(root, decodeURIComponent(req.url.split('?')[0].slice(prefix.length)));
-  if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+  const inside = path.relative(root, file);
+  if (inside.startsWith('..') || path.isAbsolute(inside) || !fs.existsSync(file) ||
+      fs.statSync(file).isDirectory()) {
     res.writeHead(404).end('not found');
     return;
   }
