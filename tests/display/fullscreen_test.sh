@@ -51,14 +51,26 @@ geometry() {
   w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window: $(cat "$tmp/game.log")"
   xdotool getwindowgeometry "$w" | awk '/Position/ {print $2} /Geometry/ {print $2}' | tr '\n' ' '
 }
-settle() { sleep 1.2; }
+# Waits (up to 15 s: a busy machine's window manager can be slow) for the window to reach a
+# geometry; fails with what it has otherwise.
+wait_geometry() {
+  local want="$1" why="$2" got=""
+  for _ in $(seq 60); do
+    got=$(geometry)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.25
+  done
+  fail "$why: $got"
+}
 
-[ "$(geometry)" = "640,300 640x480 " ] || fail "the window at start: $(geometry)"
+wait_geometry "640,300 640x480 " "the window at start"
 xdotool key F11
-settle
+# The picture is checked until it holds or the tries run out: the switch takes a moment.
+check_full() {
 import -window root "$tmp/full.png"
 convert "$tmp/full.png" -depth 8 "rgb:$tmp/full.rgb"
-python3 - "$tmp/full.rgb" <<'PY' || fail "the full-screen picture"
+python3 - "$tmp/full.rgb" <<'PY'
+
 import sys
 data = open(sys.argv[1], "rb").read()
 W, H = 1920, 1080
@@ -80,12 +92,20 @@ for y in range(T, B, 2):
         p = px(x, y)
         assert px(x + 1, y) == p and px(x, y + 1) == p and px(x + 1, y + 1) == p, ("block", x, y)
 PY
+}
+for try in $(seq 10); do
+  if check_full 2>"$tmp/check.log"; then break; fi
+  [ "$try" = 10 ] && fail "the full-screen picture: $(tail -n 1 "$tmp/check.log")"
+  sleep 1
+done
 xdotool key F11
-settle
-[ "$(geometry)" = "640,300 640x480 " ] || fail "F11 again did not give the window back: $(geometry)"
+wait_geometry "640,300 640x480 " "F11 again did not give the window back"
 xdotool key alt+plus
-settle
-[ "$(geometry)" = "320,60 1280x960 " ] || fail "Alt+Plus did not give a centred 1280 x 960 window: $(geometry)"
+wait_geometry "320,60 1280x960 " "Alt+Plus did not give a centred 1280 x 960 window"
+for _ in $(seq 40); do
+  grep -qx 'Scale=2' "$tmp/home/.config/starcatch/settings.ini" 2>/dev/null && break
+  sleep 0.25
+done
 grep -qx 'Scale=2' "$tmp/home/.config/starcatch/settings.ini" || fail "the scale was not kept"
 grep -qx 'Fullscreen=0' "$tmp/home/.config/starcatch/settings.ini" || fail "the full screen state was not kept"
 [ ! -e "$tmp/cwd/Starcatch.ini" ] || grep -q PlayMaxStage "$tmp/cwd/Starcatch.ini" || fail "display settings in the progress file"
@@ -94,6 +114,5 @@ grep -qx 'Fullscreen=0' "$tmp/home/.config/starcatch/settings.ini" || fail "the 
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "SIGTERM did not end the game cleanly"
 start
-sleep 0.5
-[ "$(geometry)" = "320,60 1280x960 " ] || fail "the kept scale was not used at the next start: $(geometry)"
+wait_geometry "320,60 1280x960 " "the kept scale was not used at the next start"
 echo "full-screen test passed"

@@ -36,7 +36,7 @@ check_launcher() {
   env "$@" SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR="$tmp/run" \
     "$prefix/libexec/starcatch/starcatch-menu" 2>"$tmp/launcher.err" &
   local pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do # up to 30 s on a busy machine
     [ -f "$expected/Starcatch.ini" ] && break
     sleep 0.1
   done
