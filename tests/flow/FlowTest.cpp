@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -186,4 +187,30 @@ TEST(ShellFlow, AGamepadPlaysExactlyLikeTheKeyboard)
     const auto& after = *keys.Actors(keys.Frames()[260], "CPlayer").at(0);
     EXPECT_LT(after.at("x").get<int>(), before.at("x").get<int>());
     EXPECT_LT(after.at("y").get<int>(), before.at("y").get<int>());
+}
+
+TEST(ShellFlow, TheRecordedRoadStillGivesEveryFrameItGave)
+{
+    // Frames recorded from a build checked pixel by pixel: any change a player would see
+    // changes one of these.
+    const std::string strGolden = STARCATCH_SOURCE_DIR "/../shared/golden/";
+    std::ifstream keys(strGolden + "road.keys"), crcs(strGolden + "road.crc");
+    if (!keys || !crcs)
+    {
+        GTEST_SKIP() << "no recorded frames beside the repository (" << strGolden << ")";
+    }
+    std::stringstream ss;
+    ss << keys.rdbuf();
+    std::vector<std::string> astrWant;
+    for (std::string s; std::getline(crcs, s);)
+    {
+        astrWant.push_back(s);
+    }
+    CRunner r;
+    ASSERT_EQ(r.Run(700, ss.str()), 0) << r.Stderr();
+    ASSERT_EQ(r.Frames().size(), astrWant.size());
+    for (size_t i = 0; i < astrWant.size(); ++i)
+    {
+        ASSERT_EQ(r.Frames()[i].at("crc").get<std::string>(), astrWant[i]) << "frame " << i + 1;
+    }
 }
