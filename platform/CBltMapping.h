@@ -26,7 +26,8 @@ class CBltMapping
         const uint32_t dwKey = src.GetColorKey();
         const size_t nDstPitch = static_cast<size_t>(dst.GetWidth());
         const size_t nSrcPitch = static_cast<size_t>(src.GetWidth());
-        uint32_t* lpPixels = dst.GetPtr();
+        uint32_t* lpPixels = dst.BeginDrawing();
+        dst.Damaged(m_rcDst);
         for (int dy = m_rcDst.top; dy < m_rcDst.bottom; ++dy)
         {
             uint32_t* lpDst = lpPixels + static_cast<size_t>(dy) * nDstPitch;

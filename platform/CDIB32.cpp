@@ -37,6 +37,7 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
     if (this != &other)
     {
         m_lpOutside = nullptr;
+        m_bUniform = false;
         m_nWidth = other.m_nWidth;
         m_nHeight = other.m_nHeight;
         m_adwPixel.assign(other.GetPtr(), other.GetPtr() + other.m_adwPixel.size());
@@ -92,6 +93,7 @@ int CDIB32::CreateSurface(int nWidth, int nHeight)
         return 1;
     }
     m_lpOutside = nullptr;
+    m_bUniform = false;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
@@ -120,6 +122,7 @@ void CDIB32::TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPix
 {
     Touch();
     m_lpOutside = nullptr;
+    m_bUniform = false;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel = std::move(adwPixel);
@@ -193,13 +196,32 @@ int CDIB32::LoadFromFile(const CFile& file, std::string& strError)
     return 0;
 }
 
-void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
+void CDIB32::Damaged(const CRect& rc)
 {
-    Touch();
-    CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
+    if (!m_bUniform)
+    {
+        return;
+    }
+    const CRect rcIn = Intersect(rc, GetRect());
+    if (rcIn.IsEmpty())
+    {
+        return;
+    }
+    m_nDamagedPixels += int64_t{rcIn.Width()} * rcIn.Height();
+    // Past a whole surface's worth (or too many pieces) a plain clear is cheaper.
+    if (m_aDamage.size() >= 512 || m_nDamagedPixels >= int64_t{m_nWidth} * m_nHeight)
+    {
+        m_bUniform = false;
+        return;
+    }
+    m_aDamage.push_back(rcIn);
+}
+
+void CDIB32::Fill(const CRect& rc, uint32_t dwColor)
+{
     if (rc.left == 0 && rc.right == m_nWidth && !rc.IsEmpty())
     {
-        // Whole rows are one block: black (every frame's clear) is a plain memset.
+        // Whole rows are one block: black is a plain memset.
         uint32_t* p = Pixels() + static_cast<size_t>(rc.top) * static_cast<size_t>(m_nWidth);
         const size_t n = static_cast<size_t>(rc.Height()) * static_cast<size_t>(m_nWidth);
         if (dwColor == 0)
@@ -216,6 +238,38 @@ void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
     {
         uint32_t* p = Pixels() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
         std::fill(p + rc.left, p + rc.right, dwColor);
+    }
+}
+
+void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
+{
+    Touch();
+    const CRect rcAll = GetRect();
+    const CRect rc = lpRect ? Intersect(*lpRect, rcAll) : rcAll;
+    const bool bWhole = rc.left == rcAll.left && rc.top == rcAll.top && rc.right == rcAll.right &&
+                        rc.bottom == rcAll.bottom;
+    if (bWhole && m_bUniform && m_dwUniform == dwColor)
+    {
+        // Everything outside what was drawn since the last clear already has this colour.
+        for (const CRect& rcDamage : m_aDamage)
+        {
+            Fill(rcDamage, dwColor);
+        }
+    }
+    else
+    {
+        Fill(rc, dwColor);
+    }
+    if (bWhole)
+    {
+        m_bUniform = !rc.IsEmpty();
+        m_dwUniform = dwColor;
+        m_aDamage.clear();
+        m_nDamagedPixels = 0;
+    }
+    else
+    {
+        Damaged(rc);
     }
 }
 
@@ -240,7 +294,8 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
     const CRuns& runs = lpSrc->GetRuns();
     const CRect& rc = map.GetDstRect();
     const int nSrcX0 = map.GetSrcX(), nSrcX1 = nSrcX0 + rc.Width();
-    uint32_t* lpDst = GetPtr();
+    uint32_t* lpDst = BeginDrawing();
+    Damaged(rc);
     const uint32_t* lpSrcPixels = lpSrc->GetPtr();
     for (int dy = rc.top; dy < rc.bottom; ++dy)
     {
@@ -317,7 +372,8 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     }
     const CRect& rc = map.GetDstRect();
     const uint32_t dwKey = lpSrc->GetColorKey();
-    uint32_t* lpDst = GetPtr();
+    uint32_t* lpDst = BeginDrawing();
+    Damaged(rc);
     for (int dy = rc.top; dy < rc.bottom; ++dy)
     {
         const uint32_t* ps =
@@ -366,6 +422,7 @@ int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
 {
     Touch();
     CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
+    Damaged(rc);
     const uint32_t r = Ch(dwColor, 16), g = Ch(dwColor, 8), b = Ch(dwColor, 0);
     for (int y = rc.top; y < rc.bottom; ++y)
     {
@@ -505,6 +562,8 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
     int64_t sgn = det > 0 ? 1 : -1;
     const int64_t det2 = 2 * det * sgn;
     const uint32_t dwKey = lpSrc->GetColorKey();
+    Damaged(
+        CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
     for (int64_t dy = t; dy < b; ++dy)
     {
         int64_t qy = 2 * (dy - y0) + 1;
@@ -512,7 +571,7 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
         int64_t ns = (qx * e2y - qy * e2x) * sgn;
         int64_t nt = (e1x * qy - e1y * qx) * sgn;
         const int64_t dns = 2 * e2y * sgn, dnt = -2 * e1y * sgn;
-        uint32_t* lpRow = GetPtr() + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth);
+        uint32_t* lpRow = BeginDrawing() + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth);
         for (int64_t dx = l; dx < r; ++dx, ns += dns, nt += dnt)
         {
             if (ns < 0 || ns >= det2 || nt < 0 || nt >= det2)

@@ -33,12 +33,23 @@ class CDIB32
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
     CRect GetRect() const { return CRect{0, 0, m_nWidth, m_nHeight}; }
-    // Writing through the pointer is allowed: asking for it drops the run cache.
+    // Writing through the pointer is allowed: asking for it drops the run cache, and the next
+    // Clear clears everything.
     uint32_t* GetPtr()
+    {
+        Touch();
+        m_bUniform = false;
+        return Pixels();
+    }
+    // For drawing code that says what it drew: the pixels, writable, with the run cache
+    // dropped; every rectangle written must then be passed to Damaged.
+    uint32_t* BeginDrawing()
     {
         Touch();
         return Pixels();
     }
+    // Pixels inside rc (clipped to the surface) may have changed since the last Clear.
+    void Damaged(const CRect& rc);
     const uint32_t* GetPtr() const { return Pixels(); }
     uint32_t GetPixel(int x, int y) const
     {
@@ -48,6 +59,7 @@ class CDIB32
     void SetPixel(int x, int y, uint32_t dwColor)
     {
         Touch();
+        Damaged(CRect{x, y, x + 1, y + 1});
         Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)] =
             dwColor;
     }
@@ -100,6 +112,7 @@ class CDIB32
 
   private:
     void Touch() { m_lpRuns.reset(); }
+    void Fill(const CRect& rc, uint32_t dwColor);
     // A decoded picture becomes the surface; its top-left pixel the colour key.
     void TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel);
 
@@ -110,6 +123,12 @@ class CDIB32
     int m_nHeight = 0;
     std::vector<uint32_t> m_adwPixel; // stale while m_lpOutside holds the pixels
     uint32_t* m_lpOutside = nullptr;
+    // A whole-surface Clear to one colour, and what was drawn since: the next Clear to that
+    // colour needs to clear only that (a frame redraws a small part of the screen).
+    bool m_bUniform = false;
+    uint32_t m_dwUniform = 0;
+    std::vector<CRect> m_aDamage;
+    int64_t m_nDamagedPixels = 0;
     uint32_t m_dwColorKey = 0;
     std::string m_strError;
     mutable std::unique_ptr<CRuns> m_lpRuns;

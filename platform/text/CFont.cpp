@@ -1,5 +1,7 @@
 #include "CFont.h"
 
+#include <algorithm>
+
 #include "../CDIB32.h"
 #include "CFontFace.h"
 #include "CUtf8.h"
@@ -95,7 +97,8 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
     }
     const int nW = dst.GetWidth(), nH = dst.GetHeight();
     const int nStrokes = IsBold() ? 2 : 1;
-    uint32_t* lpPixels = dst.GetPtr();
+    uint32_t* lpPixels = dst.BeginDrawing();
+    CRect rcDrawn{nW, nH, 0, 0}; // what was written, for the screen's next clear
     int nLineTop = y;
     int nPen = x;
     for (uint32_t c : CUtf8::Decode(m_strText))
@@ -127,11 +130,19 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
                     {
                         lpPixels[static_cast<size_t>(py) * static_cast<size_t>(nW) +
                                  static_cast<size_t>(px)] = dwPixel;
+                        rcDrawn.left = std::min(rcDrawn.left, px);
+                        rcDrawn.right = std::max(rcDrawn.right, px + 1);
+                        rcDrawn.top = std::min(rcDrawn.top, py);
+                        rcDrawn.bottom = std::max(rcDrawn.bottom, py + 1);
                     }
                 }
             }
         }
         nPen += g.nAdvance + (IsBold() ? 1 : 0);
+    }
+    if (!rcDrawn.IsEmpty())
+    {
+        dst.Damaged(rcDrawn);
     }
 }
 

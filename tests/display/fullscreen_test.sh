@@ -51,6 +51,14 @@ geometry() {
   w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window: $(cat "$tmp/game.log")"
   xdotool getwindowgeometry "$w" | awk '/Position/ {print $2} /Geometry/ {print $2}' | tr '\n' ' '
 }
+# Keys go to the focused window: make sure it is the game's (a busy window manager can be
+# late to give it back after a change), then press.
+press() {
+  local w
+  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window"
+  xdotool windowactivate --sync "$w" 2>/dev/null || true
+  xdotool key "$1"
+}
 # Waits (up to 15 s: a busy machine's window manager can be slow) for the window to reach a
 # geometry; fails with what it has otherwise.
 wait_geometry() {
@@ -64,7 +72,7 @@ wait_geometry() {
 }
 
 wait_geometry "640,300 640x480 " "the window at start"
-xdotool key F11
+press F11
 # The picture is checked until it holds or the tries run out: the switch takes a moment.
 check_full() {
 import -window root "$tmp/full.png"
@@ -98,9 +106,9 @@ for try in $(seq 10); do
   [ "$try" = 10 ] && fail "the full-screen picture: $(tail -n 1 "$tmp/check.log")"
   sleep 1
 done
-xdotool key F11
+press F11
 wait_geometry "640,300 640x480 " "F11 again did not give the window back"
-xdotool key alt+plus
+press alt+plus
 wait_geometry "320,60 1280x960 " "Alt+Plus did not give a centred 1280 x 960 window"
 for _ in $(seq 40); do
   grep -qx 'Scale=2' "$tmp/home/.config/starcatch/settings.ini" 2>/dev/null && break

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
