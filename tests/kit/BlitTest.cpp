@@ -1,5 +1,6 @@
 #include "CDIB32.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -238,4 +239,75 @@ TEST(Blitters, TheRunCacheFollowsWritesToTheSource)
     CDIB32 dst2 = Surface(3, 1, {0, 0, 0}, 0);
     dst2.Blt(&src, 0, 0);
     EXPECT_EQ(Pixels(dst2), (std::vector<uint32_t>{K, 7, 0}));
+}
+
+TEST(Blit, AClearAfterDrawingLeavesNoPixelOfWhatWasDrawn)
+{
+    // The clear skips what it knows to be clear already; every way of drawing must say what
+    // it drew, or the clear must not skip.
+    CDIB32 s, sprite;
+    s.CreateSurface(16, 12);
+    sprite.CreateSurface(4, 4);
+    sprite.Clear(0x00FF00);
+    sprite.SetPixel(0, 0, 0xFF00FF);
+    sprite.SetColorKey(0xFF00FF);
+    auto AllAre = [&](uint32_t dw)
+    {
+        for (int y = 0; y < s.GetHeight(); ++y)
+        {
+            for (int x = 0; x < s.GetWidth(); ++x)
+            {
+                if (s.GetPixel(x, y) != dw)
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const CSize size{8, 6};
+    const CRect rcPart{3, 3, 9, 7};
+    const struct
+    {
+        const char* lpName;
+        std::function<void()> draw;
+    } aCase[] = {
+        {"Blt", [&] { s.Blt(&sprite, 2, 3); }},
+        {"Blt clipped at the edge", [&] { s.Blt(&sprite, 14, 10); }},
+        {"scaled Blt", [&] { s.Blt(&sprite, 1, 1, nullptr, &size); }},
+        {"BlendBlt", [&] { s.BlendBlt(&sprite, 5, 5, 0x808080, 0x808080); }},
+        {"RotoZoomBlt", [&] { s.RotoZoomBlt(&sprite, nullptr, 6, 4, 64, 65536 * 2, 4); }},
+        {"BurstBlt", [&] { s.BurstBlt(&sprite, 3, 3, 100, 1, 255); }},
+        {"SubColor",
+         [&]
+         {
+             s.Clear(0x808080, &rcPart);
+             s.SubColor(0x101010);
+         }},
+        {"partial Clear", [&] { s.Clear(0x123456, &rcPart); }},
+        {"SetPixel", [&] { s.SetPixel(15, 11, 0xFFFFFF); }},
+        {"a write through GetPtr", [&] { s.GetPtr()[7] = 0xABCDEF; }},
+        {"six hundred pixels",
+         [&]
+         {
+             for (int i = 0; i < 600; ++i)
+                 s.SetPixel(i % 16, i % 12, 0x010203);
+         }},
+    };
+    for (const uint32_t dwColor : {0u, 0x202020u})
+    {
+        for (const auto& c : aCase)
+        {
+            s.Clear(dwColor);
+            c.draw();
+            EXPECT_FALSE(AllAre(dwColor)) << c.lpName << ": drew nothing, so proves nothing";
+            s.Clear(dwColor);
+            EXPECT_TRUE(AllAre(dwColor)) << c.lpName << " over " << dwColor;
+        }
+    }
+    // A clear to another colour clears everything, whatever was known.
+    s.Clear(0);
+    s.Blt(&sprite, 0, 0);
+    s.Clear(0x0000FF);
+    EXPECT_TRUE(AllAre(0x0000FF));
 }
