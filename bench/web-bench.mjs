@@ -2,32 +2,18 @@
 // different lengths, so that differences isolate the title, the burst and play. Also the size
 // of the page's files. Usage: node bench/web-bench.mjs SITE_DIR (needs web/test's npm install).
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { startServer } from '../web/test/static-server.mjs';
 
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const require = createRequire(path.resolve('web/test/package.json'));
 const { chromium } = require('playwright-core');
 const scripts = { none: '', f2: '2 F2 down\n3 F2 up\n' };
-const server = http.createServer((req, res) => {
-  const [url] = req.url.split('?');
-  if (url.startsWith('/keys/')) {
-    res.writeHead(200, { 'Content-Type': 'text/plain' }).end(scripts[url.slice(6)]);
-    return;
-  }
-  const file = path.join(site, url === '/' ? 'index.html' : decodeURIComponent(url));
-  const inside = path.relative(site, file);
-  if (inside.startsWith('..') || path.isAbsolute(inside) || !fs.existsSync(file) ||
-      fs.statSync(file).isDirectory()) {
-    return res.writeHead(404).end();
-  }
-  const type = { '.wasm': 'application/wasm', '.js': 'text/javascript', '.html': 'text/html' }[path.extname(file)];
-  res.writeHead(200, type ? { 'Content-Type': type } : {});
-  fs.createReadStream(file).pipe(res);
+const { server, origin } = await startServer(site, {
+  '/keys/': (req, res) => res.writeHead(200, { 'Content-Type': 'text/plain' })
+    .end(scripts[req.url.split('?')[0].slice(6)] ?? ''),
 });
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: process.getuid() === 0 ? ['--no-sandbox'] : [] });
 const page = await browser.newPage();

@@ -63,7 +63,7 @@ CFile::EOpen CFile::Open(const std::string& strPath, uint64_t nMaxSize, std::str
     return EOpen::Opened;
 }
 
-bool CFile::ReadAt(uint64_t nOffset, void* lpBuffer, size_t n, std::string& strError) const
+int64_t CFile::ReadUpTo(uint64_t nOffset, void* lpBuffer, size_t n, std::string& strError) const
 {
     auto* lp = static_cast<char*>(lpBuffer);
     size_t nDone = 0;
@@ -77,14 +77,42 @@ bool CFile::ReadAt(uint64_t nOffset, void* lpBuffer, size_t n, std::string& strE
         if (nGot < 0)
         {
             strError = std::strerror(errno);
-            return false;
+            return -1;
         }
         if (nGot == 0)
         {
-            strError = "the file ended early (it shrank while it was read)";
-            return false;
+            break;
         }
         nDone += static_cast<size_t>(nGot);
     }
-    return true;
+    return static_cast<int64_t>(nDone);
+}
+
+bool CFile::ReadAt(uint64_t nOffset, void* lpBuffer, size_t n, std::string& strError) const
+{
+    const int64_t nGot = ReadUpTo(nOffset, lpBuffer, n, strError);
+    if (nGot >= 0 && static_cast<size_t>(nGot) < n)
+    {
+        strError = "the file ended early (it shrank while it was read)";
+    }
+    return nGot >= 0 && static_cast<size_t>(nGot) == n;
+}
+
+CFile::EOpen CFile::ReadWhole(const std::string& strPath, uint64_t nMaxSize, std::string& strData,
+                              std::string& strError)
+{
+    CFile file;
+    const EOpen e = file.Open(strPath, nMaxSize, strError);
+    if (e != EOpen::Opened)
+    {
+        return e;
+    }
+    strData.assign(static_cast<size_t>(file.GetSize()), '\0');
+    const int64_t nGot = file.ReadUpTo(0, strData.data(), strData.size(), strError);
+    if (nGot < 0)
+    {
+        return EOpen::Failed;
+    }
+    strData.resize(static_cast<size_t>(nGot));
+    return EOpen::Opened;
 }

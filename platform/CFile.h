@@ -25,6 +25,13 @@ class CFile
     uint64_t GetSize() const { return m_nSize; }
     // Reads n bytes at nOffset into lpBuffer; false with a reason when fewer could be read.
     bool ReadAt(uint64_t nOffset, void* lpBuffer, size_t n, std::string& strError) const;
+    // Up to n bytes at nOffset: how many came (fewer where the file ends), or -1 with a reason.
+    int64_t ReadUpTo(uint64_t nOffset, void* lpBuffer, size_t n, std::string& strError) const;
+
+    // A whole file of at most nMaxSize bytes into strData, as Open tells what is there. A file
+    // that shrinks while it is read gives what it still held.
+    static EOpen ReadWhole(const std::string& strPath, uint64_t nMaxSize, std::string& strData,
+                           std::string& strError);
 
   private:
     int m_nFd = -1;

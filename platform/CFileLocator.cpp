@@ -1,9 +1,9 @@
 #include "CFileLocator.h"
 
+#include "CFile.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -58,54 +58,15 @@ bool CFileLocator::ReadFile(const std::string& strPath, size_t nMaxSize, std::st
                             std::string& strError)
 {
     ++s_nReads;
-    int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    switch (CFile::ReadWhole(strPath, nMaxSize, strData, strError))
     {
-        strError = std::strerror(errno);
+    case CFile::EOpen::Opened:
+        return true;
+    case CFile::EOpen::Missing:
+        strError = std::strerror(ENOENT);
         return false;
+    case CFile::EOpen::Failed:
+        break;
     }
-    struct stat st
-    {
-    };
-    bool bOk = false;
-    if (fstat(fd, &st) != 0)
-    {
-        strError = std::strerror(errno);
-    }
-    else if (!S_ISREG(st.st_mode))
-    {
-        strError = "not a regular file";
-    }
-    else if (static_cast<uint64_t>(st.st_size) > nMaxSize)
-    {
-        strError = "the file is too large";
-    }
-    else
-    {
-        strData.assign(static_cast<size_t>(st.st_size), '\0');
-        size_t nDone = 0;
-        bOk = true;
-        while (nDone < strData.size())
-        {
-            ssize_t n = read(fd, strData.data() + nDone, strData.size() - nDone);
-            if (n < 0 && errno == EINTR)
-            {
-                continue;
-            }
-            if (n <= 0)
-            {
-                // The file shrank under us or could not be read: keep what came.
-                if (n < 0)
-                {
-                    strError = std::strerror(errno);
-                    bOk = false;
-                }
-                strData.resize(nDone);
-                break;
-            }
-            nDone += static_cast<size_t>(n);
-        }
-    }
-    close(fd);
-    return bOk;
+    return false;
 }

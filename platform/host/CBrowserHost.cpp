@@ -72,11 +72,15 @@ int CBrowserHost::OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void*
     return EM_TRUE; // the game's key: no scrolling, no browser feature
 }
 
+void CBrowserHost::ReleaseAllKeys()
+{
+    m_abDown.fill(false);
+    m_abLatched.fill(false);
+}
+
 int CBrowserHost::OnBlur(int, const EmscriptenFocusEvent*, void* lpThis)
 {
-    auto* lpHost = static_cast<CBrowserHost*>(lpThis);
-    lpHost->m_abDown.fill(false);
-    lpHost->m_abLatched.fill(false);
+    static_cast<CBrowserHost*>(lpThis)->ReleaseAllKeys();
     return EM_FALSE;
 }
 
@@ -84,9 +88,7 @@ int CBrowserHost::OnVisibility(int, const EmscriptenVisibilityChangeEvent* lpEve
 {
     if (lpEvent->hidden)
     {
-        auto* lpHost = static_cast<CBrowserHost*>(lpThis);
-        lpHost->m_abDown.fill(false);
-        lpHost->m_abLatched.fill(false);
+        static_cast<CBrowserHost*>(lpThis)->ReleaseAllKeys();
     }
     return EM_FALSE;
 }

@@ -33,6 +33,8 @@ class CBrowserHost : public CHost
     static int ToScanCode(const std::string& strCode);
 
   private:
+    // The page lost the focus or was hidden: no key stays down.
+    void ReleaseAllKeys();
     static int OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void* lpThis);
     static int OnBlur(int nType, const EmscriptenFocusEvent* lpEvent, void* lpThis);
     static int OnVisibility(int nType, const EmscriptenVisibilityChangeEvent* lpEvent,

@@ -1,6 +1,6 @@
 #include "CDisplaySettings.h"
 
-#include "../CFileLocator.h"
+#include "../CFile.h"
 #include "../CProfile.h"
 
 #include <cerrno>
@@ -47,18 +47,20 @@ std::string CDisplaySettings::DefaultPath()
 
 bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
 {
-    struct stat st
-    {
-    };
-    if (strPath.empty() || (lstat(strPath.c_str(), &st) != 0 && errno == ENOENT))
+    if (strPath.empty())
     {
         return true;
     }
     std::string strData, strError;
-    if (!CFileLocator::ReadFile(strPath, kMaxSettingsFile, strData, strError))
+    switch (CFile::ReadWhole(strPath, kMaxSettingsFile, strData, strError))
     {
+    case CFile::EOpen::Missing:
+        return true; // the defaults, as on a first start
+    case CFile::EOpen::Failed:
         strWarning = strPath + " is ignored: " + strError;
         return false;
+    case CFile::EOpen::Opened:
+        break;
     }
     std::string strScale, strFullscreen;
     std::string strBad;

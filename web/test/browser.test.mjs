@@ -9,16 +9,14 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { serveFile, startServer } from './static-server.mjs';
 
 const site = process.env.STARCATCH_SITE;
 const runner = process.env.STARCATCH_HEADLESS;
 const scriptDir = process.env.STARCATCH_SCRIPTS;
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png' };
 
 // Debian's Chromium: the CHROMIUM setting, else the first chromium on PATH.
 function findChromium() {
@@ -34,27 +32,10 @@ let server;
 let origin;
 let browser;
 
-function serve(root, prefix, req, res) {
-  const file = path.join(root, decodeURIComponent(req.url.split('?')[0].slice(prefix.length)));
-  const inside = path.relative(root, file);
-  if (inside.startsWith('..') || path.isAbsolute(inside) || !fs.existsSync(file) ||
-      fs.statSync(file).isDirectory()) {
-    res.writeHead(404).end('not found');
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-}
-
 before(async () => {
-  server = http.createServer((req, res) => {
-    const [url, query] = req.url.split('?');
-    if (url === '/') req.url = '/index.html' + (query !== undefined ? '?' + query : '');
-    if (req.url.startsWith('/scripts/')) serve(scriptDir, '/scripts/', req, res);
-    else serve(site, '/', req, res);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
+  ({ server, origin } = await startServer(site, {
+    '/scripts/': (req, res) => serveFile(scriptDir, '/scripts/', req, res),
+  }));
   // The sandbox needs user namespaces that root does not get; only root goes without it.
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   browser = await chromium.launch({ executablePath: findChromium(), args });
