@@ -136,20 +136,25 @@ int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
     // Zero or negative (a callers' index must be 0..9) reads as 0 and is written back as 0.
     if (v <= 0)
     {
-        WriteIniInt(strSection, strKey, 0);
+        WriteIniAt(strPath, strSection, strKey, 0);
         return 0;
     }
     if (v <= 9)
     {
         return v;
     }
-    WriteIniInt(strSection, strKey, 9);
+    WriteIniAt(strPath, strSection, strKey, 9);
     return 9;
 }
 
 void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue)
 {
-    const std::string strPath = GetIniPath();
+    WriteIniAt(GetIniPath(), strSection, strKey, nValue);
+}
+
+void CApp::WriteIniAt(const std::string& strPath, const std::string& strSection,
+                      const std::string& strKey, int nValue)
+{
     std::string strWhy;
     switch (CProfile::Write(strSection, strKey, std::to_string(nValue), strPath, strWhy))
     {

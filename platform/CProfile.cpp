@@ -430,13 +430,19 @@ bool SameFile(const CReadCache& cache, const std::string& strPath, const struct 
            cache.tmModified.tv_nsec == st.st_mtim.tv_nsec;
 }
 
-bool ReadCached(const std::string& strPath, std::string& strData, std::string& strError)
+// lpKnown: a stat of the path the caller has just taken, so that it is not taken twice.
+bool ReadCached(const std::string& strPath, std::string& strData, std::string& strError,
+                const struct stat* lpKnown = nullptr)
 {
     static CReadCache s_cache;
     struct stat st
     {
     };
-    if (stat(strPath.c_str(), &st) != 0)
+    if (lpKnown)
+    {
+        st = *lpKnown;
+    }
+    else if (stat(strPath.c_str(), &st) != 0)
     {
         strError = std::strerror(errno);
         s_cache.nSize = -1;
@@ -549,7 +555,7 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues
     }
 
     std::string strOld, strError;
-    if (bExists && !ReadCached(strTarget, strOld, strError))
+    if (bExists && !ReadCached(strTarget, strOld, strError, &st))
     {
         strWhy = "cannot read it (" + strError + ")"; // never replace what could not be read
         return EWrite::Failed;
