@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -36,6 +37,7 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
 {
     if (this != &other)
     {
+        LoseList();
         m_lpOutside = nullptr;
         m_bUniform = false;
         m_nWidth = other.m_nWidth;
@@ -48,7 +50,33 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
     return *this;
 }
 
-CDIB32::~CDIB32() = default;
+CDIB32::~CDIB32()
+{
+    if (m_lpReader)
+    {
+        m_lpReader->Flush(); // its calls still read these pixels
+    }
+    ForgetLists();
+}
+
+namespace
+{
+uint64_t NextVersion()
+{
+    static std::atomic<uint64_t> s_nVersion{0};
+    return s_nVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace
+
+void CDIB32::Touch()
+{
+    if (m_lpReader)
+    {
+        m_lpReader->Flush();
+    }
+    m_lpRuns.reset();
+    m_nVersion = NextVersion();
+}
 
 const CDIB32::CRuns& CDIB32::GetRuns() const
 {
@@ -92,6 +120,7 @@ int CDIB32::CreateSurface(int nWidth, int nHeight)
     {
         return 1;
     }
+    LoseList();
     m_lpOutside = nullptr;
     m_bUniform = false;
     m_nWidth = nWidth;
@@ -120,6 +149,7 @@ void CDIB32::UseMemory(uint32_t* lpMemory)
 
 void CDIB32::TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel)
 {
+    LoseList();
     Touch();
     m_lpOutside = nullptr;
     m_bUniform = false;
@@ -198,6 +228,10 @@ int CDIB32::LoadFromFile(const CFile& file, std::string& strError)
 
 void CDIB32::Damaged(const CRect& rc)
 {
+    if (m_bRetain && !m_bInOp)
+    {
+        NoteChanged(rc);
+    }
     if (!m_bUniform)
     {
         return;
@@ -234,20 +268,77 @@ void CDIB32::Fill(const CRect& rc, uint32_t dwColor)
         }
         return;
     }
-    for (int y = rc.top; y < rc.bottom; ++y)
+    // The rows of a small rectangle are far apart, and after a frame's sleep each is a cache
+    // miss: asking for all of them first lets the misses overlap instead of queueing.
+    const size_t nPitch = static_cast<size_t>(m_nWidth);
+    uint32_t* lpTop = Pixels() + static_cast<size_t>(rc.top) * nPitch;
+    if (int64_t{rc.Width()} * rc.Height() <= 64 * 1024)
     {
-        uint32_t* p = Pixels() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
-        std::fill(p + rc.left, p + rc.right, dwColor);
+        uint32_t* p = lpTop;
+        for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
+        {
+            for (int x = rc.left; x < rc.right; x += 16)
+            {
+                __builtin_prefetch(p + x, 1);
+            }
+            __builtin_prefetch(p + rc.right - 1, 1);
+        }
+    }
+    uint32_t* p = lpTop;
+    for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
+    {
+        int x = rc.left;
+#if defined(__SSE2__)
+        const __m128i c4 = _mm_set1_epi32(static_cast<int>(dwColor));
+        for (; x + 4 <= rc.right; x += 4)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), c4);
+        }
+#endif
+        for (; x < rc.right; ++x)
+        {
+            p[x] = dwColor;
+        }
     }
 }
 
 void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
 {
-    Touch();
     const CRect rcAll = GetRect();
     const CRect rc = lpRect ? Intersect(*lpRect, rcAll) : rcAll;
-    const bool bWhole = rc.left == rcAll.left && rc.top == rcAll.top && rc.right == rcAll.right &&
-                        rc.bottom == rcAll.bottom;
+    const bool bWhole = rc == rcAll && !rc.IsEmpty();
+    if (bWhole && m_bRetain && !m_bInOp)
+    {
+        // A new picture: what was kept and never drawn no longer matters.
+        for (const CDIB32* lpSrc : m_aWatched)
+        {
+            if (lpSrc->m_lpReader == this)
+            {
+                lpSrc->m_lpReader = nullptr;
+            }
+        }
+        m_aWatched.clear();
+        m_aNext.clear();
+        m_bRecording = true;
+        m_bUniform = false;
+    }
+    if (rc.IsEmpty())
+    {
+        return;
+    }
+    CDrawList::COp op;
+    op.eKind = CDrawList::COp::EKind::Clear;
+    op.dw1 = dwColor;
+    op.rcBounds = rc;
+    if (!Keep(std::move(op)))
+    {
+        ClearNow(dwColor, rc, bWhole);
+    }
+}
+
+void CDIB32::ClearNow(uint32_t dwColor, const CRect& rc, bool bWhole)
+{
+    Touch();
     if (bWhole && m_bUniform && m_dwUniform == dwColor)
     {
         // Everything outside what was drawn since the last clear already has this colour.
@@ -260,9 +351,9 @@ void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
     {
         Fill(rc, dwColor);
     }
-    if (bWhole)
+    if (bWhole && !m_bRetain)
     {
-        m_bUniform = !rc.IsEmpty();
+        m_bUniform = true;
         m_dwUniform = dwColor;
         m_aDamage.clear();
         m_nDamagedPixels = 0;
@@ -273,6 +364,28 @@ void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
     }
 }
 
+namespace
+{
+CDrawList::COp SourceOp(CDrawList::COp::EKind eKind, const CDIB32* lpSrc, int x, int y,
+                        const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
+{
+    CDrawList::COp op;
+    op.eKind = eKind;
+    op.lpSrc = lpSrc;
+    op.nSrcVersion = lpSrc->GetVersion();
+    op.dwSrcKey = lpSrc->GetColorKey();
+    op.x = x;
+    op.y = y;
+    op.bSrcRect = lpSrcRect != nullptr;
+    op.rcSrc = lpSrcRect ? *lpSrcRect : CRect{};
+    op.bDstSize = lpDstSize != nullptr;
+    op.size = lpDstSize ? *lpDstSize : CSize{};
+    op.bClip = lpClip != nullptr;
+    op.rcClip = lpClip ? *lpClip : CRect{};
+    return op;
+}
+} // namespace
+
 int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
                 const CRect* lpClip)
 {
@@ -280,6 +393,27 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
     {
         return 1;
     }
+    if (m_bRetain && !m_bInOp)
+    {
+        CBltMapping map;
+        if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+        {
+            return 0;
+        }
+        CDrawList::COp op =
+            SourceOp(CDrawList::COp::EKind::Blt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
+        op.rcBounds = map.GetDstRect();
+        if (Keep(std::move(op)))
+        {
+            return 0;
+        }
+    }
+    return BltNow(lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
+}
+
+int CDIB32::BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect,
+                   const CSize* lpDstSize, const CRect* lpClip)
+{
     CBltMapping map;
     if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
     {
@@ -347,6 +481,29 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     {
         return 1;
     }
+    if (m_bRetain && !m_bInOp)
+    {
+        CBltMapping map;
+        if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+        {
+            return 0;
+        }
+        CDrawList::COp op =
+            SourceOp(CDrawList::COp::EKind::BlendBlt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
+        op.dw1 = dwDstRate;
+        op.dw2 = dwSrcRate;
+        op.rcBounds = map.GetDstRect();
+        if (Keep(std::move(op)))
+        {
+            return 0;
+        }
+    }
+    return BlendBltNow(lpSrc, x, y, dwDstRate, dwSrcRate, lpSrcRect, lpDstSize, lpClip);
+}
+
+int CDIB32::BlendBltNow(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
+                        const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
+{
     CBltMapping map;
     if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
     {
@@ -420,8 +577,25 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
 
 int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
 {
+    const CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
+    if (rc.IsEmpty())
+    {
+        return 0;
+    }
+    CDrawList::COp op;
+    op.eKind = CDrawList::COp::EKind::SubColor;
+    op.dw1 = dwColor;
+    op.rcBounds = rc;
+    if (!Keep(std::move(op)))
+    {
+        SubColorNow(dwColor, rc);
+    }
+    return 0;
+}
+
+void CDIB32::SubColorNow(uint32_t dwColor, const CRect& rc)
+{
     Touch();
-    CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
     Damaged(rc);
     const uint32_t r = Ch(dwColor, 16), g = Ch(dwColor, 8), b = Ch(dwColor, 0);
     for (int y = rc.top; y < rc.bottom; ++y)
@@ -447,7 +621,6 @@ int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
             p[x] = (nr << 16) | (ng << 8) | nb;
         }
     }
-    return 0;
 }
 
 namespace
@@ -486,18 +659,18 @@ int64_t FloorDiv(int64_t a, int64_t b)
 }
 } // namespace
 
-int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int y, int nAngle,
-                        int nRate, int nAnchor, const CRect* lpClip)
+namespace
 {
-    if (!lpSrc)
-    {
-        return 1;
-    }
-    CRect rcSrc = lpSrcRect ? Intersect(*lpSrcRect, lpSrc->GetRect()) : lpSrc->GetRect();
-    if (rcSrc.IsEmpty())
-    {
-        return 0;
-    }
+// Where a turned and scaled rectangle lands: its parallelogram and its bounds within rcLimit.
+struct CRotoPlan
+{
+    int64_t x0 = 0, y0 = 0, e1x = 0, e1y = 0, e2x = 0, e2y = 0, det = 0;
+    int64_t l = 0, t = 0, r = 0, b = 0;
+};
+
+bool PlanRotoZoom(const CRect& rcSrc, int x, int y, int nAngle, int nRate, int nAnchor,
+                  const CRect& rcLimit, CRotoPlan& plan)
+{
     const int64_t w = rcSrc.Width(), h = rcSrc.Height();
     const int64_t dw = RoundFixed(w * nRate), dh = RoundFixed(h * nRate);
     const int64_t nX = x, nY = y;
@@ -538,30 +711,85 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
     // Destination pixels whose centres fall inside the parallelogram P0 + s e1 + t e2,
     // 0 <= s, t < 1, take source pixel (left + floor(s w), top + floor(t h)). All in exact
     // integers (centres doubled), so every machine draws the same pixels.
-    const int64_t e1x = x1 - x0, e1y = y1 - y0, e2x = x2 - x0, e2y = y2 - y0;
-    int64_t det = e1x * e2y - e1y * e2x;
-    if (det == 0)
+    plan.x0 = x0;
+    plan.y0 = y0;
+    plan.e1x = x1 - x0;
+    plan.e1y = y1 - y0;
+    plan.e2x = x2 - x0;
+    plan.e2y = y2 - y0;
+    plan.det = plan.e1x * plan.e2y - plan.e1y * plan.e2x;
+    if (plan.det == 0)
+    {
+        return false;
+    }
+    plan.l = std::max<int64_t>(std::min({x0, x1, x2, x3}), rcLimit.left);
+    plan.r = std::min<int64_t>(std::max({x0, x1, x2, x3}) + 1, rcLimit.right);
+    plan.t = std::max<int64_t>(std::min({y0, y1, y2, y3}), rcLimit.top);
+    plan.b = std::min<int64_t>(std::max({y0, y1, y2, y3}) + 1, rcLimit.bottom);
+    return plan.l < plan.r && plan.t < plan.b;
+}
+} // namespace
+
+int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int y, int nAngle,
+                        int nRate, int nAnchor, const CRect* lpClip)
+{
+    if (!lpSrc)
+    {
+        return 1;
+    }
+    const CRect rcSrc = lpSrcRect ? Intersect(*lpSrcRect, lpSrc->GetRect()) : lpSrc->GetRect();
+    if (rcSrc.IsEmpty())
     {
         return 0;
     }
+    if (m_bRetain && !m_bInOp)
+    {
+        CRotoPlan plan;
+        const CRect rcLimit = lpClip ? Intersect(GetRect(), *lpClip) : GetRect();
+        if (!PlanRotoZoom(rcSrc, x, y, nAngle, nRate, nAnchor, rcLimit, plan))
+        {
+            return 0;
+        }
+        CDrawList::COp op =
+            SourceOp(CDrawList::COp::EKind::RotoZoomBlt, lpSrc, x, y, &rcSrc, nullptr, lpClip);
+        op.n1 = nAngle;
+        op.n2 = nRate;
+        op.n3 = nAnchor;
+        op.rcBounds = CRect{static_cast<int>(plan.l), static_cast<int>(plan.t),
+                            static_cast<int>(plan.r), static_cast<int>(plan.b)};
+        if (Keep(std::move(op)))
+        {
+            return 0;
+        }
+    }
+    RotoZoomBltNow(lpSrc, rcSrc, x, y, nAngle, nRate, nAnchor, lpClip);
+    return 0;
+}
+
+void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrc, int x, int y, int nAngle,
+                            int nRate, int nAnchor, const CRect* lpClip)
+{
     CRect rcLimit = GetRect();
     if (lpClip)
     {
         rcLimit = Intersect(rcLimit, *lpClip);
     }
-    int64_t l = std::max<int64_t>(std::min({x0, x1, x2, x3}), rcLimit.left);
-    int64_t r = std::min<int64_t>(std::max({x0, x1, x2, x3}) + 1, rcLimit.right);
-    int64_t t = std::max<int64_t>(std::min({y0, y1, y2, y3}), rcLimit.top);
-    int64_t b = std::min<int64_t>(std::max({y0, y1, y2, y3}) + 1, rcLimit.bottom);
-    if (l >= r || t >= b)
+    CRotoPlan plan;
+    if (!PlanRotoZoom(rcSrc, x, y, nAngle, nRate, nAnchor, rcLimit, plan))
     {
-        return 0;
+        return;
     }
+    const int64_t w = rcSrc.Width(), h = rcSrc.Height();
+    const int64_t x0 = plan.x0, y0 = plan.y0, e1x = plan.e1x, e1y = plan.e1y, e2x = plan.e2x,
+                  e2y = plan.e2y, det = plan.det;
+    const int64_t l = plan.l, t = plan.t, r = plan.r, b = plan.b;
     // With q the doubled centre relative to P0: s = (qx e2y - qy e2x) / det, t = (e1x qy - e1y qx)
     // / det.
     int64_t sgn = det > 0 ? 1 : -1;
     const int64_t det2 = 2 * det * sgn;
     const uint32_t dwKey = lpSrc->GetColorKey();
+    const uint32_t* lpSrcPixels = lpSrc->GetPtr();
+    const int64_t nSrcPitch = lpSrc->GetWidth();
     Damaged(
         CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
     for (int64_t dy = t; dy < b; ++dy)
@@ -580,14 +808,13 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
             }
             int64_t sx = rcSrc.left + FloorDiv(ns * w, det2);
             int64_t sy = rcSrc.top + FloorDiv(nt * h, det2);
-            uint32_t dwSrc = lpSrc->GetPixel(static_cast<int>(sx), static_cast<int>(sy));
+            uint32_t dwSrc = lpSrcPixels[sy * nSrcPitch + sx];
             if (dwSrc != dwKey)
             {
                 lpRow[dx] = dwSrc;
             }
         }
     }
-    return 0;
 }
 
 namespace
@@ -607,15 +834,12 @@ int64_t ISqrt(int64_t n)
 }
 } // namespace
 
-int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*/,
-                     uint32_t /*dwBlend*/, const CRect* lpClip)
+namespace
 {
-    if (!lpSrc)
-    {
-        return 1;
-    }
-    // The table is made on the first burst of the run; it is the only seeding of the game's
-    // generator, so later draws continue the seeded sequence.
+// Made on the first burst of the run; it is the only seeding of the game's generator, so
+// later draws continue the seeded sequence.
+const std::array<uint8_t, 256>& BurstTable()
+{
     static const std::array<uint8_t, 256> s_anR = []
     {
         std::array<uint8_t, 256> an{};
@@ -626,6 +850,18 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
         }
         return an;
     }();
+    return s_anR;
+}
+} // namespace
+
+int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*/,
+                     uint32_t /*dwBlend*/, const CRect* lpClip)
+{
+    if (!lpSrc)
+    {
+        return 1;
+    }
+    BurstTable(); // when the call is made, even if it is drawn later
     if (nPhase < 1)
     {
         return 0;
@@ -634,6 +870,25 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
     {
         return Blt(lpSrc, x, y, nullptr, nullptr, lpClip);
     }
+    const CRect rcLimit = lpClip ? Intersect(GetRect(), *lpClip) : GetRect();
+    if (rcLimit.IsEmpty())
+    {
+        return 0;
+    }
+    CDrawList::COp op =
+        SourceOp(CDrawList::COp::EKind::BurstBlt, lpSrc, x, y, nullptr, nullptr, lpClip);
+    op.n1 = nPhase;
+    op.rcBounds = rcLimit; // the pieces fly anywhere
+    if (!Keep(std::move(op)))
+    {
+        BurstBltNow(lpSrc, x, y, nPhase, lpClip);
+    }
+    return 0;
+}
+
+void CDIB32::BurstBltNow(const CDIB32* lpSrc, int x, int y, int nPhase, const CRect* lpClip)
+{
+    const std::array<uint8_t, 256>& s_anR = BurstTable();
     const int64_t w = lpSrc->GetWidth(), h = lpSrc->GetHeight();
     const int64_t d = w + h;
     const int64_t k = d - ((d * nPhase) >> 8);
@@ -643,8 +898,13 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
         rcLimit = Intersect(rcLimit, *lpClip);
     }
     const uint32_t dwKey = lpSrc->GetColorKey();
+    if (rcLimit.IsEmpty())
+    {
+        return;
+    }
     const uint32_t* lpSrcPixels = lpSrc->GetPtr();
-    uint32_t* lpDst = GetPtr();
+    uint32_t* lpDst = BeginDrawing();
+    Damaged(rcLimit);
     int64_t ax = 0, ay = 1;
     for (int64_t py = 0; py < h; py += 2, ax += 26, ay += 38)
     {
@@ -680,5 +940,263 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
             }
         }
     }
-    return 0;
+}
+
+void CDIB32::Retain(bool bRetain)
+{
+    if (bRetain == m_bRetain)
+    {
+        return;
+    }
+    Flush();
+    ForgetLists();
+    m_bRetain = bRetain;
+    m_bUniform = false;
+    m_bChangedAll = true;
+}
+
+void CDIB32::ForgetLists()
+{
+    for (const CDIB32* lpSrc : m_aWatched)
+    {
+        if (lpSrc->m_lpReader == this)
+        {
+            lpSrc->m_lpReader = nullptr;
+        }
+    }
+    m_aWatched.clear();
+    m_aNext.clear();
+    m_aShown.clear();
+    m_bRecording = false;
+    m_bShownValid = false;
+}
+
+void CDIB32::LoseList()
+{
+    if (!m_bRetain)
+    {
+        return;
+    }
+    Flush();
+    m_aShown.clear();
+    m_bShownValid = false;
+    m_bChangedAll = true;
+}
+
+bool CDIB32::Keep(CDrawList::COp&& op)
+{
+    if (!m_bRetain || m_bInOp)
+    {
+        return false;
+    }
+    if (op.lpSrc == this)
+    {
+        LoseList(); // a surface drawn onto itself: done at once, as it reads now
+        return false;
+    }
+    if (m_bRecording)
+    {
+        if (const CDIB32* lpSrc = op.lpSrc)
+        {
+            // The call reads the source later, so the source must say before it changes.
+            if (lpSrc->m_lpReader && lpSrc->m_lpReader != this)
+            {
+                lpSrc->m_lpReader->Flush();
+            }
+            if (lpSrc->m_lpReader != this)
+            {
+                lpSrc->m_lpReader = this;
+                m_aWatched.push_back(lpSrc);
+            }
+        }
+        m_aNext.push_back(std::move(op));
+        return true;
+    }
+    if (!m_bShownValid)
+    {
+        return false;
+    }
+    // After a flush, before the next whole clear: drawn at once, and the shown list goes on
+    // describing the pixels.
+    m_bInOp = true;
+    RunOp(op, nullptr);
+    m_bInOp = false;
+    NoteChanged(op.rcBounds);
+    m_aShown.push_back(std::move(op));
+    return true;
+}
+
+void CDIB32::RunOp(const CDrawList::COp& op, const CRect* lpLimit)
+{
+    using EKind = CDrawList::COp::EKind;
+    CRect rcClip;
+    const CRect* lpClip = nullptr;
+    if (op.bClip || lpLimit)
+    {
+        rcClip = op.bClip && lpLimit ? Intersect(op.rcClip, *lpLimit)
+                                     : (op.bClip ? op.rcClip : *lpLimit);
+        if (rcClip.IsEmpty())
+        {
+            return;
+        }
+        lpClip = &rcClip;
+    }
+    const CRect* lpSrcRect = op.bSrcRect ? &op.rcSrc : nullptr;
+    const CSize* lpDstSize = op.bDstSize ? &op.size : nullptr;
+    switch (op.eKind)
+    {
+    case EKind::Clear:
+    case EKind::SubColor:
+    {
+        const CRect rc = lpLimit ? Intersect(op.rcBounds, *lpLimit) : op.rcBounds;
+        if (rc.IsEmpty())
+        {
+            return;
+        }
+        if (op.eKind == EKind::Clear)
+        {
+            ClearNow(op.dw1, rc, false);
+        }
+        else
+        {
+            SubColorNow(op.dw1, rc);
+        }
+        return;
+    }
+    case EKind::Blt:
+        BltNow(op.lpSrc, op.x, op.y, lpSrcRect, lpDstSize, lpClip);
+        return;
+    case EKind::BlendBlt:
+        BlendBltNow(op.lpSrc, op.x, op.y, op.dw1, op.dw2, lpSrcRect, lpDstSize, lpClip);
+        return;
+    case EKind::RotoZoomBlt:
+        RotoZoomBltNow(op.lpSrc, op.rcSrc, op.x, op.y, op.n1, op.n2, op.n3, lpClip);
+        return;
+    case EKind::BurstBlt:
+        BurstBltNow(op.lpSrc, op.x, op.y, op.n1, lpClip);
+        return;
+    case EKind::Item:
+        op.lpItem->Draw(*this, lpClip);
+        return;
+    }
+}
+
+void CDIB32::Flush()
+{
+    if (!m_bRecording)
+    {
+        return;
+    }
+    m_bRecording = false;
+    m_aDirty.clear();
+    bool bAll = !m_bShownValid;
+    if (!bAll)
+    {
+        CDrawList::Differences(m_aShown, m_aNext, m_aDirty);
+        CDrawList::Merge(m_aDirty);
+        int64_t nArea = 0;
+        for (const CRect& rc : m_aDirty)
+        {
+            nArea += int64_t{rc.Width()} * rc.Height();
+        }
+        // Most of the screen, or pieces by the hundred: one pass over everything is cheaper.
+        bAll = m_aDirty.size() > 128 || nArea * 4 > int64_t{m_nWidth} * m_nHeight * 3;
+    }
+    m_bInOp = true;
+    if (bAll)
+    {
+        for (const CDrawList::COp& op : m_aNext)
+        {
+            RunOp(op, nullptr);
+        }
+        m_bChangedAll = true;
+    }
+    else
+    {
+        // The list starts with a whole clear, so each rectangle is drawn afresh from it.
+        for (const CRect& rc : m_aDirty)
+        {
+            for (const CDrawList::COp& op : m_aNext)
+            {
+                if (Overlap(op.rcBounds, rc))
+                {
+                    RunOp(op, &rc);
+                }
+            }
+            NoteChanged(rc);
+        }
+    }
+    m_bInOp = false;
+    for (const CDIB32* lpSrc : m_aWatched)
+    {
+        if (lpSrc->m_lpReader == this)
+        {
+            lpSrc->m_lpReader = nullptr;
+        }
+    }
+    m_aWatched.clear();
+    m_aShown.swap(m_aNext);
+    m_aNext.clear();
+    m_bShownValid = true;
+}
+
+void CDIB32::NoteChanged(const CRect& rc)
+{
+    if (m_bChangedAll)
+    {
+        return;
+    }
+    const CRect rcIn = Intersect(rc, GetRect());
+    if (rcIn.IsEmpty())
+    {
+        return;
+    }
+    if (m_aChanged.size() >= 256)
+    {
+        m_bChangedAll = true;
+        return;
+    }
+    m_aChanged.push_back(rcIn);
+}
+
+const std::vector<CRect>& CDIB32::GetChanged() const
+{
+    Settle();
+    if (!m_bRetain || m_bChangedAll)
+    {
+        m_aChanged.assign(1, GetRect());
+    }
+    return m_aChanged;
+}
+
+void CDIB32::ForgetChanges()
+{
+    m_aChanged.clear();
+    m_bChangedAll = !m_bRetain;
+}
+
+void CDIB32::DrawItem(std::shared_ptr<const CDrawItem> lpItem)
+{
+    if (!lpItem)
+    {
+        return;
+    }
+    if (m_bRetain && !m_bInOp)
+    {
+        CDrawList::COp op;
+        op.eKind = CDrawList::COp::EKind::Item;
+        op.rcBounds = Intersect(lpItem->GetBounds(), GetRect());
+        if (op.rcBounds.IsEmpty())
+        {
+            return;
+        }
+        op.lpItem = std::move(lpItem);
+        if (Keep(std::move(op)))
+        {
+            return;
+        }
+        op.lpItem->Draw(*this, nullptr);
+        return;
+    }
+    lpItem->Draw(*this, nullptr);
 }

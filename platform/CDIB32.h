@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDrawList.h"
 #include "Geometry.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CDrawItem;
 class CFile;
 
 // A 32-bit surface of 0x00RRGGBB pixels with a colour key. Every blitter is a method of the
@@ -37,6 +39,7 @@ class CDIB32
     // Clear clears everything.
     uint32_t* GetPtr()
     {
+        LoseList();
         Touch();
         m_bUniform = false;
         return Pixels();
@@ -45,24 +48,53 @@ class CDIB32
     // dropped; every rectangle written must then be passed to Damaged.
     uint32_t* BeginDrawing()
     {
+        if (!m_bInOp)
+        {
+            LoseList();
+        }
         Touch();
         return Pixels();
     }
     // Pixels inside rc (clipped to the surface) may have changed since the last Clear.
     void Damaged(const CRect& rc);
-    const uint32_t* GetPtr() const { return Pixels(); }
+    const uint32_t* GetPtr() const
+    {
+        Settle();
+        return Pixels();
+    }
     uint32_t GetPixel(int x, int y) const
     {
+        Settle();
         return Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) +
                         static_cast<size_t>(x)];
     }
     void SetPixel(int x, int y, uint32_t dwColor)
     {
+        LoseList();
         Touch();
         Damaged(CRect{x, y, x + 1, y + 1});
         Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)] =
             dwColor;
     }
+
+    // The screen's way of drawing. From each whole-surface Clear on, the calls are kept in a
+    // list and carried out only when the pixels are wanted (Flush, or any read), and then only
+    // where the list differs from the one the pixels show: pictures redrawn in the same place
+    // cost nothing. Writes it cannot keep (SetPixel, the pointers) are done at once and make
+    // the next frame a whole one. The pixels read are always those of drawing at once.
+    void Retain(bool bRetain);
+    bool IsRetained() const { return m_bRetain; }
+    void Flush();
+    // For a retained surface, where the pixels may have changed since ForgetChanges (one
+    // rectangle of the whole surface when anything else is not known); for any other, the
+    // whole surface.
+    const std::vector<CRect>& GetChanged() const;
+    void ForgetChanges();
+    // Draws the item, or keeps it on a retained surface.
+    void DrawItem(std::shared_ptr<const CDrawItem> lpItem);
+    // Changes with every write: a picture drawn from a surface whose version has not changed
+    // is the same picture.
+    uint64_t GetVersion() const { return m_nVersion; }
 
     // Moves the pixels, unchanged, into memory the caller owns (width x height words, rows
     // packed), such as a window's own surface, so that showing them needs no copy; nullptr
@@ -71,7 +103,14 @@ class CDIB32
     void UseMemory(uint32_t* lpMemory);
     bool UsesOutsideMemory() const { return m_lpOutside != nullptr; }
 
-    void SetColorKey(uint32_t dwColor) { m_dwColorKey = dwColor; }
+    void SetColorKey(uint32_t dwColor)
+    {
+        if (m_lpReader)
+        {
+            m_lpReader->Flush(); // its calls read with the old key
+        }
+        m_dwColorKey = dwColor;
+    }
     uint32_t GetColorKey() const { return m_dwColorKey; }
 
     void Clear(uint32_t dwColor = 0, const CRect* lpRect = nullptr);
@@ -111,8 +150,34 @@ class CDIB32
     const CRuns& GetRuns() const;
 
   private:
-    void Touch() { m_lpRuns.reset(); }
+    void Touch();
     void Fill(const CRect& rc, uint32_t dwColor);
+    void Settle() const
+    {
+        if (m_bRecording)
+        {
+            // The surface was not made const while it kept calls, so this is a plain write.
+            const_cast<CDIB32*>(this)->Flush();
+        }
+    }
+    // Before the pixels are written by something the list cannot describe.
+    void LoseList();
+    // Keeps the call when recording; otherwise does it (and notes it in the shown list).
+    // Returns true when the call was kept.
+    bool Keep(CDrawList::COp&& op);
+    void RunOp(const CDrawList::COp& op, const CRect* lpLimit);
+    void NoteChanged(const CRect& rc);
+    void ForgetLists();
+
+    int BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
+               const CRect* lpClip);
+    int BlendBltNow(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
+                    const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip);
+    void SubColorNow(uint32_t dwColor, const CRect& rc);
+    void RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrc, int x, int y, int nAngle,
+                        int nRate, int nAnchor, const CRect* lpClip);
+    void BurstBltNow(const CDIB32* lpSrc, int x, int y, int nPhase, const CRect* lpClip);
+    void ClearNow(uint32_t dwColor, const CRect& rc, bool bWhole);
     // A decoded picture becomes the surface; its top-left pixel the colour key.
     void TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel);
 
@@ -132,4 +197,19 @@ class CDIB32
     uint32_t m_dwColorKey = 0;
     std::string m_strError;
     mutable std::unique_ptr<CRuns> m_lpRuns;
+    uint64_t m_nVersion = 0;
+
+    // Retained drawing (the screen).
+    bool m_bRetain = false;
+    bool m_bRecording = false;  // m_aNext holds calls not yet drawn
+    bool m_bShownValid = false; // m_aShown describes the pixels
+    bool m_bInOp = false;       // inside a call of the list: its writes are described
+    std::vector<CDrawList::COp> m_aShown;
+    std::vector<CDrawList::COp> m_aNext;
+    std::vector<const CDIB32*> m_aWatched; // sources of m_aNext that must tell before a write
+    mutable std::vector<CRect> m_aChanged;
+    bool m_bChangedAll = true;
+    std::vector<CRect> m_aDirty; // scratch
+    // The retained surface that keeps calls reading this one, flushed before this changes.
+    mutable CDIB32* m_lpReader = nullptr;
 };

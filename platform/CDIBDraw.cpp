@@ -9,6 +9,9 @@
 CDIBDraw::CDIBDraw()
 {
     m_Secondary.CreateSurface(kWidth, kHeight);
+    // Scenes redraw the whole screen every frame, mostly as it was: kept, only the
+    // difference is drawn (and shown).
+    m_Secondary.Retain(true);
 }
 
 CDIBDraw::~CDIBDraw()
@@ -52,7 +55,10 @@ void CDIBDraw::Present(const CRect* /*lpRect*/, bool bLayers)
     }
     if (CHost* lpHost = CHost::GetCurrent())
     {
+        // Not flushed here: the host's first read draws the frame, and a host that shows
+        // nothing (a minimised window) reads nothing, so the frame is never drawn at all.
         lpHost->Present(m_Secondary);
+        m_Secondary.ForgetChanges();
         // The next frames are drawn where the host shows them from, when it can: no copy.
         uint32_t* lpMemory = lpHost->GetFrameMemory(kWidth, kHeight);
         m_Secondary.UseMemory(lpMemory);

@@ -298,6 +298,7 @@ void CSdlHost::LetGoOfFrameMemory()
 {
     ReleaseFrameMemory();
     m_lpBoundPixels = nullptr;
+    m_bWholeFrameDue = true;
 }
 
 bool CSdlHost::IsWindowShown() const
@@ -365,6 +366,13 @@ bool CSdlHost::PumpEvents()
         {
             m_bCloseRequested = true;
         }
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED &&
+            ev.window.event != SDL_WINDOWEVENT_ENTER && ev.window.event != SDL_WINDOWEVENT_LEAVE)
+        {
+            // Exposed, shown, restored, resized, focus changes: whatever the window system
+            // did to the window, the next frame repaints all of it.
+            m_bWholeFrameDue = true;
+        }
     }
     // A raise request can wait a third of a second: asking every frame would cost a system
     // call 30 times a second for something that happens almost never.
@@ -424,19 +432,51 @@ void CSdlHost::Present(const CDIB32& frame)
     ShowOnFirstFrame();
     if (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED)
     {
+        m_bWholeFrameDue = true;
         return; // nobody sees it: the game runs on, the window system is spared the frame
+    }
+    if (m_lpBoundPixels && !m_lpTexture)
+    {
+        // A resized window's surface is stale: SDL frees it at the next SDL_GetWindowSurface.
+        // Its pixels are taken back now, before a frame with nothing to send could skip the
+        // update that would have said so.
+        int nW = 0, nH = 0;
+        SDL_GetWindowSizeInPixels(m_lpWindow.get(), &nW, &nH);
+        if (nW != m_nFrameWidth || nH != m_nFrameHeight)
+        {
+            LetGoOfFrameMemory();
+        }
+    }
+    if (!m_bWholeFrameDue)
+    {
+        // Only what changed goes to the window system; a frame like the last, nothing at all.
+        m_aUpdate.clear();
+        for (const CRect& rc : frame.GetChanged())
+        {
+            m_aUpdate.push_back(SDL_Rect{rc.left, rc.top, rc.Width(), rc.Height()});
+        }
+        if (m_aUpdate.empty())
+        {
+            return;
+        }
     }
     if (!m_lpTexture && m_lpBoundPixels && frame.GetPtr() == m_lpBoundPixels)
     {
         // Drawn straight into the window's surface: only the update is left. SDL refuses it
         // when the surface has gone stale (a resize); the pixels are then taken back before
         // SDL lets go of the old surface, and shown the ordinary way.
-        if (SDL_UpdateWindowSurface(m_lpWindow.get()) == 0)
+        const int nResult = m_bWholeFrameDue
+                                ? SDL_UpdateWindowSurface(m_lpWindow.get())
+                                : SDL_UpdateWindowSurfaceRects(m_lpWindow.get(), m_aUpdate.data(),
+                                                               static_cast<int>(m_aUpdate.size()));
+        if (nResult == 0)
         {
+            m_bWholeFrameDue = false;
             return;
         }
         ReleaseFrameMemory();
         m_lpBoundPixels = nullptr;
+        m_bWholeFrameDue = true;
     }
     if (!m_lpTexture)
     {
@@ -454,11 +494,30 @@ void CSdlHost::Present(const CDIB32& frame)
         if (lpFrame)
         {
             SDL_BlitSurface(lpFrame.get(), nullptr, lpTarget, nullptr);
-            SDL_UpdateWindowSurface(m_lpWindow.get());
+            if (SDL_UpdateWindowSurface(m_lpWindow.get()) == 0)
+            {
+                m_bWholeFrameDue = false;
+            }
         }
         return;
     }
-    SDL_UpdateTexture(m_lpTexture.get(), nullptr, frame.GetPtr(), frame.GetWidth() * 4);
+    if (m_bWholeFrameDue)
+    {
+        SDL_UpdateTexture(m_lpTexture.get(), nullptr, frame.GetPtr(), frame.GetWidth() * 4);
+    }
+    else
+    {
+        for (const SDL_Rect& rc : m_aUpdate)
+        {
+            SDL_UpdateTexture(
+                m_lpTexture.get(), &rc,
+                frame.GetPtr() + static_cast<size_t>(rc.y) * static_cast<size_t>(frame.GetWidth()) +
+                    static_cast<size_t>(rc.x),
+                frame.GetWidth() * 4);
+        }
+    }
+    // The renderer redraws the whole target each time: the texture is what is kept.
+    m_bWholeFrameDue = false;
     // Real pixels, not window points: on HiDPI screens the drawable is larger.
     int nOutW = 0, nOutH = 0;
     SDL_GetRendererOutputSize(m_lpRenderer.get(), &nOutW, &nOutH);

@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_KeyboardEvent;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 class CInstanceLock;
 class CSdlPads;
 
@@ -89,4 +91,8 @@ class CSdlHost : public CHost
     bool m_bSurfaceOk = false;           // the window has a surface to copy 1x frames into
     int m_nFrameWidth = 640;
     int m_nFrameHeight = 480;
+    // The window shows nothing we can rely on (new, exposed, restored, resized): the next
+    // frame goes out whole; otherwise only what changed in it.
+    bool m_bWholeFrameDue = true;
+    std::vector<SDL_Rect> m_aUpdate;
 };

@@ -4,10 +4,12 @@
 
 #include "../CDIB32.h"
 #include "CFontFace.h"
+#include "CTextItem.h"
 #include "CUtf8.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 
 void CFont::SetText(const char* lpFormat, ...)
 {
@@ -88,7 +90,7 @@ void CFont::GetSize(int& nWidth, int& nHeight) const
     nHeight = nLineFeeds * m_nPitch + m_nHeight + 3;
 }
 
-void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
+void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& rcLimit) const
 {
     CFontFace* lpFace = CFontFace::Get();
     if (!lpFace)
@@ -96,9 +98,11 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
         return;
     }
     const int nW = dst.GetWidth(), nH = dst.GetHeight();
+    const int nL = std::max(0, rcLimit.left), nR = std::min(nW, rcLimit.right);
+    const int nT = std::max(0, rcLimit.top), nB = std::min(nH, rcLimit.bottom);
     const int nStrokes = IsBold() ? 2 : 1;
     uint32_t* lpPixels = dst.BeginDrawing();
-    CRect rcDrawn{nW, nH, 0, 0}; // what was written, for the screen's next clear
+    CRect rcDrawn; // what was written, for the screen's next clear
     int nLineTop = y;
     int nPen = x;
     for (uint32_t c : CUtf8::Decode(m_strText))
@@ -110,34 +114,43 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
             continue;
         }
         const CFontFace::CGlyph& g = lpFace->GetGlyph(c, m_nHeight);
-        for (int gy = 0; gy < g.nHeight; ++gy)
+        const int nGlyphLeft = nPen + g.nLeft, nGlyphTop = nLineTop + g.nTop;
+        if (nGlyphLeft >= nR || nGlyphLeft + g.nWidth + nStrokes <= nL || nGlyphTop >= nB ||
+            nGlyphTop + g.nHeight <= nT)
         {
-            const int py = nLineTop + g.nTop + gy;
-            if (py < 0 || py >= nH)
+            nPen += g.nAdvance + (IsBold() ? 1 : 0); // wholly outside: only the pen moves
+            continue;
+        }
+        // Only the rows and columns inside the limit; the glyph's box, cut to it, is what
+        // the next clear must clear.
+        const int gy0 = std::max(0, nT - nGlyphTop), gy1 = std::min(g.nHeight, nB - nGlyphTop);
+        const int gx0 = std::max(0, nL - nGlyphLeft - (nStrokes - 1));
+        const int gx1 = std::min(g.nWidth, nR - nGlyphLeft);
+        for (int gy = gy0; gy < gy1; ++gy)
+        {
+            const int py = nGlyphTop + gy;
+            uint32_t* lpRow = lpPixels + static_cast<size_t>(py) * static_cast<size_t>(nW);
+            const uint8_t* lpCover = g.anCoverage.data() + static_cast<size_t>(gy * g.nWidth);
+            for (int gx = gx0; gx < gx1; ++gx)
             {
-                continue;
-            }
-            for (int gx = 0; gx < g.nWidth; ++gx)
-            {
-                if (!g.anCoverage[static_cast<size_t>(gy * g.nWidth + gx)])
+                if (!lpCover[gx])
                 {
                     continue;
                 }
                 for (int s = 0; s < nStrokes; ++s)
                 {
-                    const int px = nPen + g.nLeft + gx + s;
-                    if (px >= 0 && px < nW)
+                    const int px = nGlyphLeft + gx + s;
+                    if (px >= nL && px < nR)
                     {
-                        lpPixels[static_cast<size_t>(py) * static_cast<size_t>(nW) +
-                                 static_cast<size_t>(px)] = dwPixel;
-                        rcDrawn.left = std::min(rcDrawn.left, px);
-                        rcDrawn.right = std::max(rcDrawn.right, px + 1);
-                        rcDrawn.top = std::min(rcDrawn.top, py);
-                        rcDrawn.bottom = std::max(rcDrawn.bottom, py + 1);
+                        lpRow[px] = dwPixel;
                     }
                 }
             }
         }
+        rcDrawn = Bound(rcDrawn,
+                        Intersect(CRect{nGlyphLeft, nGlyphTop, nGlyphLeft + g.nWidth + nStrokes - 1,
+                                        nGlyphTop + g.nHeight},
+                                  CRect{nL, nT, nR, nB}));
         nPen += g.nAdvance + (IsBold() ? 1 : 0);
     }
     if (!rcDrawn.IsEmpty())
@@ -152,6 +165,57 @@ void CFont::Draw(CDIB32& dst, int x, int y, bool bAvoidBlack) const
     {
         return;
     }
+    if (dst.IsRetained())
+    {
+        dst.DrawItem(std::make_shared<CTextItem>(*this, x, y, bAvoidBlack));
+        return;
+    }
+    DrawClipped(dst, x, y, bAvoidBlack, nullptr);
+}
+
+CRect CFont::GetInkBounds(int x, int y) const
+{
+    CFontFace* lpFace = CFontFace::Get();
+    if (!lpFace)
+    {
+        return CRect{};
+    }
+    // Glyph boxes, a bold stroke wider; the shadow pass is the same boxes moved.
+    CRect rc;
+    int nLineTop = y;
+    int nPen = x;
+    for (uint32_t c : CUtf8::Decode(m_strText))
+    {
+        if (c == '\n')
+        {
+            nLineTop += m_nPitch;
+            nPen = x;
+            continue;
+        }
+        const CFontFace::CGlyph& g = lpFace->GetGlyph(c, m_nHeight);
+        if (g.nWidth > 0 && g.nHeight > 0)
+        {
+            const int l = nPen + g.nLeft, t = nLineTop + g.nTop;
+            rc = Bound(rc, CRect{l, t, l + g.nWidth + (IsBold() ? 1 : 0), t + g.nHeight});
+        }
+        nPen += g.nAdvance + (IsBold() ? 1 : 0);
+    }
+    if (rc.IsEmpty())
+    {
+        return rc;
+    }
+    const CRect rcShadow{rc.left + m_nShadowX, rc.top + m_nShadowY, rc.right + m_nShadowX,
+                         rc.bottom + m_nShadowY};
+    return Bound(rc, rcShadow);
+}
+
+void CFont::DrawClipped(CDIB32& dst, int x, int y, bool bAvoidBlack, const CRect* lpClip) const
+{
+    if (m_strText.empty())
+    {
+        return;
+    }
+    const CRect rcLimit = lpClip ? Intersect(*lpClip, dst.GetRect()) : dst.GetRect();
     uint32_t dwShadow = ToPixel(m_dwShadow);
     uint32_t dwText = ToPixel(m_dwColor);
     if (bAvoidBlack)
@@ -159,6 +223,6 @@ void CFont::Draw(CDIB32& dst, int x, int y, bool bAvoidBlack) const
         dwShadow = dwShadow ? dwShadow : 0x010101;
         dwText = dwText ? dwText : 0x010101;
     }
-    DrawLines(dst, x + m_nShadowX, y + m_nShadowY, dwShadow);
-    DrawLines(dst, x, y, dwText);
+    DrawLines(dst, x + m_nShadowX, y + m_nShadowY, dwShadow, rcLimit);
+    DrawLines(dst, x, y, dwText, rcLimit);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../Geometry.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,7 +39,14 @@ class CFont
     // The text drawing rule: every line in the shadow colour at +2, +2, then every line in
     // the text colour. Only glyph pixels are written. With bAvoidBlack a colour of pure black
     // is drawn as 0x010101, since black is a text surface's colour key.
+    // On a retained surface the text is kept as one item, so an unchanged line costs nothing.
     void Draw(CDIB32& dst, int x, int y, bool bAvoidBlack = false) const;
+    // The same, at once, writing only inside *lpClip when given.
+    void DrawClipped(CDIB32& dst, int x, int y, bool bAvoidBlack, const CRect* lpClip) const;
+    // Holds every pixel Draw at (x, y) may write.
+    CRect GetInkBounds(int x, int y) const;
+
+    bool operator==(const CFont&) const = default;
 
     static uint32_t ToPixel(uint32_t dwColorRef)
     {
@@ -47,7 +56,7 @@ class CFont
   private:
     bool IsBold() const { return m_nWeight >= 600; }
     int LineWidth(const std::string& strLine) const;
-    void DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const;
+    void DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& rcLimit) const;
 
     std::string m_strText;
     std::string m_strFace = "ＭＳ ゴシック";
