@@ -116,7 +116,7 @@ TEST(Retained, EveryFrameHasThePixelsOfDrawingAtOnceAndSaysWhereItChanged)
     for (int i = 0; i < 14; ++i)
     {
         CCall c;
-        c.nKind = getenv("KIND") ? atoi(getenv("KIND")) : i % 9;
+        c.nKind = i % 9;
         c.x = Below(W + 10) - 5;
         c.y = Below(H + 10) - 5;
         c.nSource = Below(3);
