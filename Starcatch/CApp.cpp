@@ -118,16 +118,31 @@ void CApp::UnmapShellKeys()
 
 std::string CApp::GetIniPath()
 {
-    // Asked anew on every call: the store follows the current directory.
+    // Relative: every open and stat of it follows the current directory, as the store must,
+    // without asking for the directory's name 60 times a second. A deleted directory has no
+    // store; reads find nothing, as on a first run, and writes fail.
+    return "Starcatch.ini";
+}
+
+namespace
+{
+// The store's full name, for messages.
+std::string ShownPath(const std::string& strPath)
+{
+    if (strPath.empty() || strPath.front() == '/')
+    {
+        return strPath;
+    }
     char* lpDir = getcwd(nullptr, 0);
     if (!lpDir)
     {
-        return {}; // deleted or unreachable directory: no store, as on a first run
+        return strPath;
     }
-    std::string strPath = std::string(lpDir) + "/Starcatch.ini";
+    std::string strShown = std::string(lpDir) + "/" + strPath;
     std::free(lpDir);
-    return strPath;
+    return strShown;
 }
+} // namespace
 
 int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
 {
@@ -166,7 +181,7 @@ void CApp::WriteIniAt(const std::string& strPath, const std::string& strSection,
         {
             m_bWriteFailureReported = true;
             std::fprintf(stderr, "starcatch: progress is not saved: %s: %s\n",
-                         strPath.empty() ? "Starcatch.ini" : strPath.c_str(), strWhy.c_str());
+                         ShownPath(strPath).c_str(), strWhy.c_str());
         }
         break;
     case CProfile::EWrite::InPlace:
@@ -174,7 +189,7 @@ void CApp::WriteIniAt(const std::string& strPath, const std::string& strSection,
         {
             m_bInPlaceReported = true;
             std::fprintf(stderr, "starcatch: %s is written in place, which is not crash-safe: %s\n",
-                         strPath.c_str(), strWhy.c_str());
+                         ShownPath(strPath).c_str(), strWhy.c_str());
         }
         break;
     case CProfile::EWrite::Replaced:
