@@ -1113,6 +1113,21 @@ void CDIB32::Flush()
     }
     else
     {
+        // After a frame's sleep the rows are out of the caches; asking for all of them first
+        // lets the misses overlap rather than come one row at a time.
+        const size_t nPitch = static_cast<size_t>(m_nWidth);
+        for (const CRect& rc : m_aDirty)
+        {
+            const uint32_t* p = Pixels() + static_cast<size_t>(rc.top) * nPitch;
+            for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
+            {
+                for (int x = rc.left; x < rc.right; x += 16)
+                {
+                    __builtin_prefetch(p + x, 1);
+                }
+                __builtin_prefetch(p + rc.right - 1, 1);
+            }
+        }
         // The list starts with a whole clear, so each rectangle is drawn afresh from it.
         for (const CRect& rc : m_aDirty)
         {

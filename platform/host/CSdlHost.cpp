@@ -332,8 +332,13 @@ void CSdlHost::CloseWindow()
 
 bool CSdlHost::PumpEvents()
 {
+    ++m_nPumps;
+    // Minimised, the game reads every key and pad as up anyway: the window system is asked
+    // every third frame, which still sees a restore or a close within a tenth of a second.
+    const bool bMinimised =
+        m_lpWindow && (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev))
+    while ((!bMinimised || m_nPumps % 3 == 0) && SDL_PollEvent(&ev))
     {
         if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP)
         {
@@ -376,7 +381,7 @@ bool CSdlHost::PumpEvents()
     }
     // A raise request can wait a third of a second: asking every frame would cost a system
     // call 30 times a second for something that happens almost never.
-    if (m_lpLock && ++m_nPumps % 10 == 0 && m_lpLock->PollRaiseRequest() && m_lpWindow)
+    if (m_lpLock && m_nPumps % 10 == 0 && m_lpLock->PollRaiseRequest() && m_lpWindow)
     {
         SDL_RestoreWindow(m_lpWindow.get());
         SDL_RaiseWindow(m_lpWindow.get());
