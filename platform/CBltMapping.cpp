@@ -1,5 +1,7 @@
 #include "CBltMapping.h"
 
+#include <algorithm>
+
 bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
                           const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
 {
@@ -17,6 +19,10 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
         return false;
     }
     m_bScaled = nDstW != nSrcW || nDstH != nSrcH;
+    if (!m_bScaled)
+    {
+        return ClipOneToOne(dst, src, x, y, lpSrcRect, lpClip, m_rcDst, m_nSrcX0, m_nSrcY0);
+    }
 
     // Destination placement, in 64 bits so that no position can overflow.
     const int64_t nLeft = x, nTop = y;
@@ -33,25 +39,6 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
     if (l >= r || t >= b)
     {
         return false;
-    }
-
-    if (!m_bScaled)
-    {
-        // One to one: cut the destination so that it maps inside the source surface.
-        const int64_t nDx = rcSrc.left - nLeft, nDy = rcSrc.top - nTop; // source = destination + d
-        l = l > -nDx ? l : -nDx;
-        t = t > -nDy ? t : -nDy;
-        r = r < src.GetWidth() - nDx ? r : src.GetWidth() - nDx;
-        b = b < src.GetHeight() - nDy ? b : src.GetHeight() - nDy;
-        if (l >= r || t >= b)
-        {
-            return false;
-        }
-        m_rcDst = CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
-                        static_cast<int>(b)};
-        m_nSrcX0 = static_cast<int>(l + nDx);
-        m_nSrcY0 = static_cast<int>(t + nDy);
-        return true;
     }
 
     // Scaled: map each destination column and row back to the source, dropping those that
@@ -101,5 +88,39 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
                     static_cast<int>(nLastY)};
     m_nSrcX0 = m_anSrcX[0];
     m_nSrcY0 = m_anSrcY[0];
+    return true;
+}
+
+bool CBltMapping::ClipOneToOne(const CDIB32& dst, const CDIB32& src, int x, int y,
+                               const CRect* lpSrcRect, const CRect* lpClip, CRect& rcDst,
+                               int& nSrcX0, int& nSrcY0)
+{
+    const CRect rcSrc = lpSrcRect ? *lpSrcRect : src.GetRect();
+    if (rcSrc.IsEmpty() || src.GetWidth() <= 0 || dst.GetWidth() <= 0)
+    {
+        return false;
+    }
+    // In 64 bits so that no position can overflow.
+    const int64_t nLeft = x, nTop = y;
+    int64_t l = nLeft, t = nTop, r = nLeft + rcSrc.Width(), b = nTop + rcSrc.Height();
+    CRect rcLimit = dst.GetRect();
+    if (lpClip)
+    {
+        rcLimit = Intersect(rcLimit, *lpClip);
+    }
+    // Cut to the destination and the clip, then so that it maps inside the source surface.
+    const int64_t nDx = rcSrc.left - nLeft, nDy = rcSrc.top - nTop; // source = destination + d
+    l = std::max({l, int64_t{rcLimit.left}, -nDx});
+    t = std::max({t, int64_t{rcLimit.top}, -nDy});
+    r = std::min({r, int64_t{rcLimit.right}, src.GetWidth() - nDx});
+    b = std::min({b, int64_t{rcLimit.bottom}, src.GetHeight() - nDy});
+    if (l >= r || t >= b)
+    {
+        return false;
+    }
+    rcDst =
+        CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
+    nSrcX0 = static_cast<int>(l + nDx);
+    nSrcY0 = static_cast<int>(t + nDy);
     return true;
 }

@@ -43,6 +43,12 @@ class CBltMapping
         }
     }
 
+    // The one-to-one case alone, without the maps: the destination rectangle and the source
+    // pixel of its top-left corner.
+    static bool ClipOneToOne(const CDIB32& dst, const CDIB32& src, int x, int y,
+                             const CRect* lpSrcRect, const CRect* lpClip, CRect& rcDst, int& nSrcX0,
+                             int& nSrcY0);
+
     bool IsScaled() const { return m_bScaled; }
     const CRect& GetDstRect() const { return m_rcDst; }
     int GetSrcX() const { return m_nSrcX0; }

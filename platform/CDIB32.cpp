@@ -59,14 +59,11 @@ CDIB32::~CDIB32()
     ForgetLists();
 }
 
-namespace
-{
-uint64_t NextVersion()
+uint64_t CDIB32::NextVersion()
 {
     static std::atomic<uint64_t> s_nVersion{0};
     return s_nVersion.fetch_add(1, std::memory_order_relaxed) + 1;
 }
-} // namespace
 
 void CDIB32::Touch()
 {
@@ -75,7 +72,7 @@ void CDIB32::Touch()
         m_lpReader->Flush();
     }
     m_lpRuns.reset();
-    m_nVersion = NextVersion();
+    m_nVersion = 0;
 }
 
 const CDIB32::CRuns& CDIB32::GetRuns() const
@@ -111,6 +108,47 @@ const CDIB32::CRuns& CDIB32::GetRuns() const
     lpRuns->anRowStart.push_back(static_cast<uint32_t>(lpRuns->anRun.size()));
     m_lpRuns = std::move(lpRuns);
     return *m_lpRuns;
+}
+
+const CDIB32::CRuns::CCell* CDIB32::CRuns::FindCell(const CRect& rc) const
+{
+    for (const CCell& cell : aCell)
+    {
+        if (cell.rc == rc)
+        {
+            return &cell;
+        }
+    }
+    // A sheet has a few dozen cells; a source blitted from ever new rectangles is cut per
+    // blit instead of growing this without end.
+    if (aCell.size() >= 64 || rc.IsEmpty())
+    {
+        return nullptr;
+    }
+    CCell cell;
+    cell.rc = rc;
+    cell.anRowStart.reserve(static_cast<size_t>(rc.Height()) + 1);
+    for (int y = rc.top; y < rc.bottom; ++y)
+    {
+        cell.anRowStart.push_back(static_cast<uint32_t>(cell.anRun.size()));
+        const uint32_t* lpRun = anRun.data() + anRowStart[static_cast<size_t>(y)];
+        const uint32_t* lpEnd = anRun.data() + anRowStart[static_cast<size_t>(y) + 1];
+        for (; lpRun < lpEnd; ++lpRun)
+        {
+            const int a = std::max(static_cast<int>(*lpRun >> 16), rc.left);
+            const int b = std::min(static_cast<int>((*lpRun >> 16) + (*lpRun & 0xFFFFu)), rc.right);
+            if (a < b)
+            {
+                cell.anRun.push_back((static_cast<uint32_t>(a) << 16) |
+                                     static_cast<uint32_t>(b - a));
+            }
+        }
+    }
+    cell.anRowStart.push_back(static_cast<uint32_t>(cell.anRun.size()));
+    // The sheet is const to its users; the cell table is a cache of it, like the runs.
+    auto& aMutable = const_cast<std::vector<CCell>&>(aCell);
+    aMutable.push_back(std::move(cell));
+    return &aMutable.back();
 }
 
 int CDIB32::CreateSurface(int nWidth, int nHeight)
@@ -414,26 +452,82 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
 int CDIB32::BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect,
                    const CSize* lpDstSize, const CRect* lpClip)
 {
-    CBltMapping map;
-    if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+    const CRect rcWhole = lpSrcRect ? *lpSrcRect : lpSrc->GetRect();
+    if (lpDstSize && (lpDstSize->cx != rcWhole.Width() || lpDstSize->cy != rcWhole.Height()))
     {
+        CBltMapping map;
+        if (map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+        {
+            map.ForEachScaledKeyed(*this, *lpSrc, [](uint32_t& d, uint32_t s) { d = s; });
+        }
         return 0;
     }
-    if (map.IsScaled())
+    CRect rc;
+    int nSrcX0 = 0, nSrcY0 = 0;
+    if (!CBltMapping::ClipOneToOne(*this, *lpSrc, x, y, lpSrcRect, lpClip, rc, nSrcX0, nSrcY0))
     {
-        map.ForEachScaledKeyed(*this, *lpSrc, [](uint32_t& d, uint32_t s) { d = s; });
         return 0;
     }
     // One to one: copy the source's runs of non-key pixels that fall inside the mapping.
     const CRuns& runs = lpSrc->GetRuns();
-    const CRect& rc = map.GetDstRect();
-    const int nSrcX0 = map.GetSrcX(), nSrcX1 = nSrcX0 + rc.Width();
+    const int nSrcX1 = nSrcX0 + rc.Width();
     uint32_t* lpDst = BeginDrawing();
     Damaged(rc);
     const uint32_t* lpSrcPixels = lpSrc->GetPtr();
+    auto CopyRun = [](uint32_t* lpTo, const uint32_t* lpFrom, int n)
+    {
+        // Short runs (a twinkling star's arms) cost less copied in place than through a
+        // call; long ones (sprites) go to memcpy.
+        if (n <= 8)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                lpTo[i] = lpFrom[i];
+            }
+        }
+        else
+        {
+            std::memcpy(lpTo, lpFrom, static_cast<size_t>(n) * sizeof(uint32_t));
+        }
+    };
+    const CRect rcCell = lpSrcRect ? Intersect(*lpSrcRect, lpSrc->GetRect()) : lpSrc->GetRect();
+    if (const CRuns::CCell* lpCell = runs.FindCell(rcCell))
+    {
+        // The cell's own runs: no search, and no cutting unless the blit is cut at a side.
+        const bool bCut = nSrcX0 > rcCell.left || nSrcX1 < rcCell.right;
+        const size_t nSrcPitch = static_cast<size_t>(lpSrc->GetWidth());
+        const size_t nDstPitch = static_cast<size_t>(m_nWidth);
+        const int nSy0 = nSrcY0;
+        const uint32_t* lpSrcRow = lpSrcPixels + static_cast<size_t>(nSy0) * nSrcPitch;
+        uint32_t* lpDstRow = lpDst + static_cast<size_t>(rc.top) * nDstPitch + rc.left - nSrcX0;
+        // The cell's rows follow one another in its table: one pointer walks them all.
+        const uint32_t* lpRowStart = lpCell->anRowStart.data() + (nSy0 - rcCell.top);
+        const uint32_t* lpRuns = lpCell->anRun.data();
+        const uint32_t* lpRun = lpRuns + *lpRowStart;
+        for (int dy = rc.top; dy < rc.bottom; ++dy, lpSrcRow += nSrcPitch, lpDstRow += nDstPitch)
+        {
+            const uint32_t* lpEnd = lpRuns + *++lpRowStart;
+            for (; lpRun < lpEnd; ++lpRun)
+            {
+                int a = static_cast<int>(*lpRun >> 16);
+                int b = a + static_cast<int>(*lpRun & 0xFFFFu);
+                if (bCut)
+                {
+                    a = std::max(a, nSrcX0);
+                    b = std::min(b, nSrcX1);
+                    if (a >= b)
+                    {
+                        continue;
+                    }
+                }
+                CopyRun(lpDstRow + a, lpSrcRow + a, b - a);
+            }
+        }
+        return 0;
+    }
     for (int dy = rc.top; dy < rc.bottom; ++dy)
     {
-        const int sy = map.GetSrcY(dy);
+        const int sy = nSrcY0 + (dy - rc.top);
         const uint32_t* lpSrcRow =
             lpSrcPixels + static_cast<size_t>(sy) * static_cast<size_t>(lpSrc->GetWidth());
         uint32_t* lpDstRow =
@@ -455,20 +549,7 @@ int CDIB32::BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect,
             int b = a + static_cast<int>(*lpRun & 0xFFFFu);
             a = a > nSrcX0 ? a : nSrcX0;
             b = b < nSrcX1 ? b : nSrcX1;
-            // Short runs (a twinkling star's arms) cost less copied in place than through a
-            // call; long ones (sprites) go to memcpy.
-            if (b - a <= 8)
-            {
-                for (int i = a; i < b; ++i)
-                {
-                    lpDstRow[i] = lpSrcRow[i];
-                }
-            }
-            else
-            {
-                std::memcpy(lpDstRow + a, lpSrcRow + a,
-                            static_cast<size_t>(b - a) * sizeof(uint32_t));
-            }
+            CopyRun(lpDstRow + a, lpSrcRow + a, b - a);
         }
     }
     return 0;

@@ -94,7 +94,14 @@ class CDIB32
     void DrawItem(std::shared_ptr<const CDrawItem> lpItem);
     // Changes with every write: a picture drawn from a surface whose version has not changed
     // is the same picture.
-    uint64_t GetVersion() const { return m_nVersion; }
+    uint64_t GetVersion() const
+    {
+        if (m_nVersion == 0)
+        {
+            m_nVersion = NextVersion(); // numbered when asked: most writes are never asked about
+        }
+        return m_nVersion;
+    }
 
     // Moves the pixels, unchanged, into memory the caller owns (width x height words, rows
     // packed), such as a window's own surface, so that showing them needs no copy; nullptr
@@ -146,6 +153,16 @@ class CDIB32
         std::vector<uint32_t>
             anRowStart; // index into anRun of each row's first run; one more at the end
         std::vector<uint32_t> anRun; // start << 16 | length
+        // The same cut to one rectangle (a cell of a sheet, as the game blits them), its first
+        // row first: a blit of the cell finds its runs without a search.
+        struct CCell
+        {
+            CRect rc;
+            std::vector<uint32_t> anRowStart;
+            std::vector<uint32_t> anRun;
+        };
+        std::vector<CCell> aCell;
+        const CCell* FindCell(const CRect& rc) const;
     };
     const CRuns& GetRuns() const;
 
@@ -197,7 +214,8 @@ class CDIB32
     uint32_t m_dwColorKey = 0;
     std::string m_strError;
     mutable std::unique_ptr<CRuns> m_lpRuns;
-    uint64_t m_nVersion = 0;
+    mutable uint64_t m_nVersion = 0; // 0: written since last numbered
+    static uint64_t NextVersion();
 
     // Retained drawing (the screen).
     bool m_bRetain = false;
