@@ -5,36 +5,8 @@
 # Usage: fullscreen_test.sh GAME. Exits 77 (skipped) where no X server can be started.
 set -euo pipefail
 game=$(realpath "$1")
-for tool in Xvfb openbox xdotool import convert python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-display=""
-for n in $(seq 70 99); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; fi
-  break
-done
-[ -n "$display" ] || { echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log" 2>/dev/null)"; exit 77; }
-export DISPLAY="$display"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+source "$(dirname "$0")/xsession.sh"
+start_x
 
 mkdir -m 0700 "$tmp/run" "$tmp/home" "$tmp/cwd"
 start() {

@@ -41,7 +41,8 @@ class CSoakHost final : public CHost, public CFrameObserver
     void CloseWindow() override {}
     uint64_t GetTicks() override { return m_nTicks; }
     void Sleep(uint32_t n) override { m_nTicks += n; }
-    void Present(const CDIB32&) override {}
+    // Read, so that every frame is drawn: a screen nobody looks at draws nothing.
+    void Present(const CDIB32& frame) override { m_nSum += frame.GetPixel(0, 0); }
     void ShowMessage(const std::string&, const std::string&) override {}
     void GetKeyboardState(CKeyboardState& state) override { state = m_abKey; }
 
@@ -80,6 +81,7 @@ class CSoakHost final : public CHost, public CFrameObserver
     long m_nRssEnd = 0;
     bool m_bQuit = false;
     uint64_t m_nFrame = 0;
+    uint64_t m_nSum = 0;
 
   private:
     void Tap(int nKey) { m_abKey[static_cast<size_t>(nKey)] = !m_abKey[static_cast<size_t>(nKey)]; }
