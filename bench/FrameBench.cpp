@@ -99,9 +99,11 @@ void Frame_BannerSpinOut(benchmark::State& st)
              [](CGameScene* s, CApp&)
              {
                  auto* b = static_cast<CStageStartScene*>(s);
+                 // The banner turns every frame: a frame like the last would draw nothing.
+                 static int s_nTurn = 0;
                  b->m_nPhase = 2;
                  b->m_nCount = 10;
-                 b->m_nAngle = 64;
+                 b->m_nAngle = 64 + (s_nTurn++ & 1) * 8;
                  b->m_nRate = 50000;
                  b->m_nTextY = 210;
                  b->m_nOffsetX = 40;
@@ -110,6 +112,11 @@ void Frame_BannerSpinOut(benchmark::State& st)
 void Frame_PlayStage10(benchmark::State& st)
 {
     RunScene(st, 2, 9, 10, [](CGameScene*, CApp& app) { app.m_nResult = 0; });
+}
+// The field frozen under the failure message: each frame is the last one again.
+void Frame_PlayFrozen(benchmark::State& st)
+{
+    RunScene(st, 2, 9, 10, [](CGameScene*, CApp& app) { app.m_nResult = 1; });
 }
 void Frame_Fade(benchmark::State& st)
 {
@@ -192,6 +199,7 @@ BENCHMARK(Frame_TitleDemo15Stars);
 BENCHMARK(Frame_TitleBurst);
 BENCHMARK(Frame_BannerSpinOut);
 BENCHMARK(Frame_PlayStage10);
+BENCHMARK(Frame_PlayFrozen);
 BENCHMARK(Frame_Fade);
 BENCHMARK(Frame_EndingPulseTwoCredits);
 BENCHMARK(Frame_TypicalLibraryBaseline);
