@@ -180,6 +180,14 @@ void CApp::WriteIniAt(const std::string& strPath, const std::string& strSection,
         if (!m_bWriteFailureReported)
         {
             m_bWriteFailureReported = true;
+            if (char* lpDir = getcwd(nullptr, 0))
+            {
+                std::free(lpDir);
+            }
+            else
+            {
+                strWhy = "no path (the current directory cannot be read)"; // it was deleted
+            }
             std::fprintf(stderr, "starcatch: progress is not saved: %s: %s\n",
                          ShownPath(strPath).c_str(), strWhy.c_str());
         }

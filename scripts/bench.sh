@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)" --target starcatch-bench starcatch-game-bench
-build/ci/starcatch-bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  --benchmark_display_aggregates_only=true "$@"
-# The whole game, paced in real time: about 15 seconds.
+# Runs of different benchmarks interleaved at random, so that the machine's drift over minutes
+# falls on kit and peer alike rather than on whichever ran last.
+build/ci/starcatch-bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_display_aggregates_only=true "$@"
+# The whole game, paced in real time through title, play and the ending: about two minutes.
 build/ci/starcatch-game-bench 150

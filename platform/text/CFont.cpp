@@ -90,6 +90,25 @@ void CFont::GetSize(int& nWidth, int& nHeight) const
     nHeight = nLineFeeds * m_nPitch + m_nHeight + 3;
 }
 
+template <class F> void CFont::ForEachGlyph(CFontFace& face, int x, int y, F fn) const
+{
+    int nLineTop = y;
+    int nPen = x;
+    for (uint32_t c : CUtf8::Decode(m_strText))
+    {
+        if (c == '\n')
+        {
+            nLineTop += m_nPitch;
+            nPen = x;
+            continue;
+        }
+        const CFontFace::CGlyph& g = face.GetGlyph(c, m_nHeight);
+        fn(g, nPen + g.nLeft, nLineTop + g.nTop);
+        // A synthesised bold stroke is one pixel wider, as the window system's was.
+        nPen += g.nAdvance + (IsBold() ? 1 : 0);
+    }
+}
+
 void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& rcLimit) const
 {
     CFontFace* lpFace = CFontFace::Get();
@@ -103,56 +122,46 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& 
     const int nStrokes = IsBold() ? 2 : 1;
     uint32_t* lpPixels = dst.BeginDrawing();
     CRect rcDrawn; // what was written, for the screen's next clear
-    int nLineTop = y;
-    int nPen = x;
-    for (uint32_t c : CUtf8::Decode(m_strText))
-    {
-        if (c == '\n')
+    ForEachGlyph(
+        *lpFace, x, y,
+        [&](const CFontFace::CGlyph& g, int nGlyphLeft, int nGlyphTop)
         {
-            nLineTop += m_nPitch;
-            nPen = x;
-            continue;
-        }
-        const CFontFace::CGlyph& g = lpFace->GetGlyph(c, m_nHeight);
-        const int nGlyphLeft = nPen + g.nLeft, nGlyphTop = nLineTop + g.nTop;
-        if (nGlyphLeft >= nR || nGlyphLeft + g.nWidth + nStrokes <= nL || nGlyphTop >= nB ||
-            nGlyphTop + g.nHeight <= nT)
-        {
-            nPen += g.nAdvance + (IsBold() ? 1 : 0); // wholly outside: only the pen moves
-            continue;
-        }
-        // Only the rows and columns inside the limit; the glyph's box, cut to it, is what
-        // the next clear must clear.
-        const int gy0 = std::max(0, nT - nGlyphTop), gy1 = std::min(g.nHeight, nB - nGlyphTop);
-        const int gx0 = std::max(0, nL - nGlyphLeft - (nStrokes - 1));
-        const int gx1 = std::min(g.nWidth, nR - nGlyphLeft);
-        for (int gy = gy0; gy < gy1; ++gy)
-        {
-            const int py = nGlyphTop + gy;
-            uint32_t* lpRow = lpPixels + static_cast<size_t>(py) * static_cast<size_t>(nW);
-            const uint8_t* lpCover = g.anCoverage.data() + static_cast<size_t>(gy * g.nWidth);
-            for (int gx = gx0; gx < gx1; ++gx)
+            if (nGlyphLeft >= nR || nGlyphLeft + g.nWidth + nStrokes <= nL || nGlyphTop >= nB ||
+                nGlyphTop + g.nHeight <= nT)
             {
-                if (!lpCover[gx])
+                return; // wholly outside
+            }
+            // Only the rows and columns inside the limit; the glyph's box, cut to it, is what
+            // the next clear must clear.
+            const int gy0 = std::max(0, nT - nGlyphTop), gy1 = std::min(g.nHeight, nB - nGlyphTop);
+            const int gx0 = std::max(0, nL - nGlyphLeft - (nStrokes - 1));
+            const int gx1 = std::min(g.nWidth, nR - nGlyphLeft);
+            for (int gy = gy0; gy < gy1; ++gy)
+            {
+                const int py = nGlyphTop + gy;
+                uint32_t* lpRow = lpPixels + static_cast<size_t>(py) * static_cast<size_t>(nW);
+                const uint8_t* lpCover = g.anCoverage.data() + static_cast<size_t>(gy * g.nWidth);
+                for (int gx = gx0; gx < gx1; ++gx)
                 {
-                    continue;
-                }
-                for (int s = 0; s < nStrokes; ++s)
-                {
-                    const int px = nGlyphLeft + gx + s;
-                    if (px >= nL && px < nR)
+                    if (!lpCover[gx])
                     {
-                        lpRow[px] = dwPixel;
+                        continue;
+                    }
+                    for (int s = 0; s < nStrokes; ++s)
+                    {
+                        const int px = nGlyphLeft + gx + s;
+                        if (px >= nL && px < nR)
+                        {
+                            lpRow[px] = dwPixel;
+                        }
                     }
                 }
             }
-        }
-        rcDrawn = Bound(rcDrawn,
-                        Intersect(CRect{nGlyphLeft, nGlyphTop, nGlyphLeft + g.nWidth + nStrokes - 1,
-                                        nGlyphTop + g.nHeight},
-                                  CRect{nL, nT, nR, nB}));
-        nPen += g.nAdvance + (IsBold() ? 1 : 0);
-    }
+            rcDrawn = Bound(rcDrawn, Intersect(CRect{nGlyphLeft, nGlyphTop,
+                                                     nGlyphLeft + g.nWidth + nStrokes - 1,
+                                                     nGlyphTop + g.nHeight},
+                                               CRect{nL, nT, nR, nB}));
+        });
     if (!rcDrawn.IsEmpty())
     {
         dst.Damaged(rcDrawn);
@@ -182,24 +191,15 @@ CRect CFont::GetInkBounds(int x, int y) const
     }
     // Glyph boxes, a bold stroke wider; the shadow pass is the same boxes moved.
     CRect rc;
-    int nLineTop = y;
-    int nPen = x;
-    for (uint32_t c : CUtf8::Decode(m_strText))
-    {
-        if (c == '\n')
+    ForEachGlyph(
+        *lpFace, x, y,
+        [&](const CFontFace::CGlyph& g, int l, int t)
         {
-            nLineTop += m_nPitch;
-            nPen = x;
-            continue;
-        }
-        const CFontFace::CGlyph& g = lpFace->GetGlyph(c, m_nHeight);
-        if (g.nWidth > 0 && g.nHeight > 0)
-        {
-            const int l = nPen + g.nLeft, t = nLineTop + g.nTop;
-            rc = Bound(rc, CRect{l, t, l + g.nWidth + (IsBold() ? 1 : 0), t + g.nHeight});
-        }
-        nPen += g.nAdvance + (IsBold() ? 1 : 0);
-    }
+            if (g.nWidth > 0 && g.nHeight > 0)
+            {
+                rc = Bound(rc, CRect{l, t, l + g.nWidth + (IsBold() ? 1 : 0), t + g.nHeight});
+            }
+        });
     if (rc.IsEmpty())
     {
         return rc;

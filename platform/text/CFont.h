@@ -6,6 +6,7 @@
 #include <string>
 
 class CDIB32;
+class CFontFace;
 
 // A text and the look it is drawn in. Colours are Windows colour references, 0x00BBGGRR.
 class CFont
@@ -57,6 +58,9 @@ class CFont
     bool IsBold() const { return m_nWeight >= 600; }
     int LineWidth(const std::string& strLine) const;
     void DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& rcLimit) const;
+    // Calls fn(glyph, left, top) for every glyph of the text set at (x, y), with the top-left
+    // corner of its bitmap.
+    template <class F> void ForEachGlyph(CFontFace& face, int x, int y, F fn) const;
 
     std::string m_strText;
     std::string m_strFace = "ＭＳ ゴシック";

@@ -127,6 +127,8 @@ TEST(ShellFlow, ADeletedCurrentDirectoryPlaysAsAFirstRun)
     int nStatus = std::system(strCommand.c_str());
     EXPECT_EQ(WEXITSTATUS(nStatus), 0) << r.ReadFile("err.txt");
     EXPECT_NE(r.ReadFile("trace.jsonl").find("\"frame\":3,\"scene\":0"), std::string::npos);
+    EXPECT_EQ(r.ReadFile("err.txt"), "starcatch: progress is not saved: Starcatch.ini: no path "
+                                     "(the current directory cannot be read)\n");
 }
 
 TEST(ShellFlow, AMissingFontIsAStartupErrorNamingThePackage)
