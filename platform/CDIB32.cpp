@@ -1162,6 +1162,25 @@ void CDIB32::RunOp(const CDrawList::COp& op, const CRect* lpLimit)
     }
 }
 
+void CDIB32::PrefetchRows(const std::vector<CRect>& aRect)
+{
+    // After a frame's sleep the rows are out of the caches; asking for all of them first
+    // lets the misses overlap rather than come one row at a time.
+    const size_t nPitch = static_cast<size_t>(m_nWidth);
+    for (const CRect& rc : aRect)
+    {
+        const uint32_t* p = Pixels() + static_cast<size_t>(rc.top) * nPitch;
+        for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
+        {
+            for (int x = rc.left; x < rc.right; x += 16)
+            {
+                __builtin_prefetch(p + x, 1);
+            }
+            __builtin_prefetch(p + rc.right - 1, 1);
+        }
+    }
+}
+
 void CDIB32::Flush()
 {
     if (!m_bRecording)
@@ -1169,46 +1188,76 @@ void CDIB32::Flush()
         return;
     }
     m_bRecording = false;
+    using EKind = CDrawList::COp::EKind;
+    // Both lists start with a whole clear; outside every later call of either, both frames
+    // are that clear's colour.
+    const bool bSameBack = m_bShownValid && !m_aShown.empty() && !m_aNext.empty() &&
+                           m_aShown[0].eKind == EKind::Clear && m_aShown[0].rcBounds == GetRect() &&
+                           m_aShown[0].dw1 == m_aNext[0].dw1;
+    enum class EWay
+    {
+        Whole,   // clear everything, draw everything
+        Drawn,   // clear what either frame drew, draw everything: a frame unlike the last
+        Changed, // only the rectangles where the lists differ, each drawn afresh
+    } eWay = bSameBack ? EWay::Changed : EWay::Whole;
     m_aDirty.clear();
-    bool bAll = !m_bShownValid;
-    if (!bAll)
+    if (eWay == EWay::Changed)
     {
         CDrawList::Differences(m_aShown, m_aNext, m_aDirty);
         CDrawList::Merge(m_aDirty);
-        int64_t nArea = 0;
+        int64_t nDirty = 0, nDrawn = 0, nDrawnBefore = 0;
         for (const CRect& rc : m_aDirty)
         {
-            nArea += int64_t{rc.Width()} * rc.Height();
+            nDirty += int64_t{rc.Width()} * rc.Height();
         }
-        // Most of the screen, or pieces by the hundred: one pass over everything is cheaper.
-        bAll = m_aDirty.size() > 128 || nArea * 4 > int64_t{m_nWidth} * m_nHeight * 3;
+        for (size_t i = 1; i < m_aNext.size(); ++i)
+        {
+            nDrawn += int64_t{m_aNext[i].rcBounds.Width()} * m_aNext[i].rcBounds.Height();
+        }
+        for (size_t i = 1; i < m_aShown.size(); ++i)
+        {
+            nDrawnBefore += int64_t{m_aShown[i].rcBounds.Width()} * m_aShown[i].rcBounds.Height();
+        }
+        // Each changed pixel is cleared and drawn again; drawing the frame whole clears what
+        // both frames drew and draws it all once. Pieces by the hundred cost their calls.
+        if (m_aDirty.size() > 128 || 2 * nDirty > nDrawnBefore + nDrawn)
+        {
+            eWay = EWay::Drawn;
+        }
     }
     m_bInOp = true;
-    if (bAll)
+    switch (eWay)
     {
+    case EWay::Whole:
         for (const CDrawList::COp& op : m_aNext)
         {
             RunOp(op, nullptr);
         }
         m_bChangedAll = true;
-    }
-    else
-    {
-        // After a frame's sleep the rows are out of the caches; asking for all of them first
-        // lets the misses overlap rather than come one row at a time.
-        const size_t nPitch = static_cast<size_t>(m_nWidth);
-        for (const CRect& rc : m_aDirty)
+        break;
+    case EWay::Drawn:
+        Touch();
+        m_aDirty.clear();
+        for (const std::vector<CDrawList::COp>* lpList : {&m_aShown, &m_aNext})
         {
-            const uint32_t* p = Pixels() + static_cast<size_t>(rc.top) * nPitch;
-            for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
+            for (size_t i = 1; i < lpList->size(); ++i)
             {
-                for (int x = rc.left; x < rc.right; x += 16)
-                {
-                    __builtin_prefetch(p + x, 1);
-                }
-                __builtin_prefetch(p + rc.right - 1, 1);
+                m_aDirty.push_back((*lpList)[i].rcBounds);
             }
         }
+        PrefetchRows(m_aDirty);
+        for (const CRect& rc : m_aDirty)
+        {
+            Fill(rc, m_aNext[0].dw1);
+            NoteChanged(rc);
+        }
+        for (size_t i = 1; i < m_aNext.size(); ++i)
+        {
+            RunOp(m_aNext[i], nullptr);
+        }
+        break;
+    case EWay::Changed:
+        PrefetchRows(m_aDirty);
         // The list starts with a whole clear, so each rectangle is drawn afresh from it.
         for (const CRect& rc : m_aDirty)
         {
@@ -1221,6 +1270,7 @@ void CDIB32::Flush()
             }
             NoteChanged(rc);
         }
+        break;
     }
     m_bInOp = false;
     for (const CDIB32* lpSrc : m_aWatched)

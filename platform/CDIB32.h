@@ -184,6 +184,7 @@ class CDIB32
     bool Keep(CDrawList::COp&& op);
     void RunOp(const CDrawList::COp& op, const CRect* lpLimit);
     void NoteChanged(const CRect& rc);
+    void PrefetchRows(const std::vector<CRect>& aRect);
     void ForgetLists();
 
     int BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
