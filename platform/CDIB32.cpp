@@ -1097,8 +1097,32 @@ bool CDIB32::Keep(CDrawList::COp&& op)
     {
         return false;
     }
-    // After a flush, before the next whole clear: drawn at once, and the shown list goes on
-    // describing the pixels.
+    // After a flush, before the next whole clear (a scene that leaves its last picture and
+    // draws only its text over it, every frame): a call that only copies, made already with
+    // nothing drawn over it since, would write the very pixels that are there.
+    using EKind = CDrawList::COp::EKind;
+    if (op.eKind != EKind::BlendBlt && op.eKind != EKind::SubColor)
+    {
+        for (size_t i = m_aShown.size(); i-- > 0;)
+        {
+            if (m_aShown[i].SameAs(op))
+            {
+                return true;
+            }
+            if (Overlap(m_aShown[i].rcBounds, op.rcBounds))
+            {
+                break;
+            }
+        }
+    }
+    if (m_aShown.size() >= 4096)
+    {
+        // A picture built up over thousands of frames is not worth describing: the next
+        // whole clear draws everything.
+        LoseList();
+        return false;
+    }
+    // Drawn at once, and the shown list goes on describing the pixels.
     m_bInOp = true;
     RunOp(op, nullptr);
     m_bInOp = false;

@@ -144,11 +144,17 @@ TEST(Retained, EveryFrameHasThePixelsOfDrawingAtOnceAndSaysWhereItChanged)
             aCall.erase(aCall.begin() + Below(static_cast<int>(aCall.size())));
         }
         const uint32_t dwBack = Below(40) == 0 ? 0x000010 : 0;
-        for (CDIB32* lpDst : {&now, &kept})
+        // Now and then a frame that keeps the last picture and draws only over it, as the
+        // play scene does under its message.
+        const bool bOver = Below(12) == 0;
+        if (!bOver)
         {
-            lpDst->Clear(dwBack);
+            for (CDIB32* lpDst : {&now, &kept})
+            {
+                lpDst->Clear(dwBack);
+            }
         }
-        for (size_t i = 0; i < aCall.size(); ++i)
+        for (size_t i = bOver ? aCall.size() - 3 : 0; i < aCall.size(); ++i)
         {
             for (CDIB32* lpDst : {&now, &kept})
             {
@@ -237,4 +243,42 @@ TEST(Retained, AFrameLikeTheLastDrawsNothingAndAMovedSpriteOnlyItsTwoPlaces)
     EXPECT_EQ(screen.GetPixel(15, 13), 0x00FF00u);
     // Surfaces that are not kept say nothing of what changed: all of it may have.
     EXPECT_EQ(sprite.GetChanged(), (std::vector<CRect>{CRect{0, 0, 4, 4}}));
+}
+
+TEST(Retained, TextRedrawnOverAKeptPictureChangesNothingAfterTheFirstFrame)
+{
+    // The play scene's failure: the field is left as it is, and the text layers are drawn over
+    // it every frame. The message's first frame changes its place; later ones change nothing,
+    // and the list does not grow with them.
+    CDIB32 sprite, screen;
+    sprite.CreateSurface(4, 4);
+    sprite.Clear(0x00FF00);
+    screen.CreateSurface(100, 80);
+    screen.Retain(true);
+    CFont status, message;
+    status.SetText("S1");
+    message.SetText("FAILED");
+    screen.Clear();
+    screen.Blt(&sprite, 10, 10);
+    status.Draw(screen, 2, 2);
+    screen.Flush();
+    screen.ForgetChanges();
+    message.Draw(screen, 20, 40);
+    status.Draw(screen, 2, 2);
+    ASSERT_FALSE(screen.GetChanged().empty());
+    const std::vector<uint32_t> anFirst = Pixels(screen);
+    for (int i = 0; i < 5000; ++i)
+    {
+        screen.ForgetChanges();
+        status.Draw(screen, 2, 2);
+        message.Draw(screen, 20, 40);
+        ASSERT_TRUE(screen.GetChanged().empty()) << "frame " << i;
+    }
+    EXPECT_EQ(Pixels(screen), anFirst);
+    // A blend is not a copy: drawn again, it does change the picture.
+    screen.ForgetChanges();
+    screen.BlendBlt(&sprite, 50, 50, 0x808080, 0x808080);
+    screen.BlendBlt(&sprite, 50, 50, 0x808080, 0x808080);
+    // On black: 255 * 128 / 256 = 127 once, then 127 * 128 / 256 + 127 = 190.
+    EXPECT_EQ(screen.GetPixel(51, 51), 0x00BE00u);
 }
