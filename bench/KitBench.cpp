@@ -3,8 +3,8 @@
 #include "host/CDisplayLayout.h"
 
 #include <SDL2_rotozoom.h>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstring>
 #include <emmintrin.h>
 #include <pixman.h>
@@ -56,6 +56,8 @@ void Clear_Kit(benchmark::State& st)
 {
     for (auto _ : st)
     {
+        // As after a frame drawn all over: the clear cannot skip anything.
+        benchmark::DoNotOptimize(D().frame.GetPtr());
         D().frame.Clear();
         benchmark::ClobberMemory();
     }
@@ -274,16 +276,19 @@ void Blend_SDL_TwoPass(benchmark::State& st)
     SDL_SetSurfaceBlendMode(m.get(), SDL_BLENDMODE_MOD);
     SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_ADD);
     SDL_SetSurfaceColorMod(s.get(), 128, 128, 128);
-    auto TwoPass = [&](SDL_Surface* lpDst) {
+    auto TwoPass = [&](SDL_Surface* lpDst)
+    {
         SDL_Rect rd{120, 300, 0, 0};
         SDL_BlitSurface(m.get(), nullptr, lpDst, &rd);
         rd = SDL_Rect{120, 300, 0, 0};
         SDL_BlitSurface(s.get(), nullptr, lpDst, &rd);
     };
-    st.counters["max_error"] = BlendError(src, [&](CDIB32& peer) {
-        CSurfacePtr p(CBenchData::Wrap(peer, false));
-        TwoPass(p.get());
-    });
+    st.counters["max_error"] = BlendError(src,
+                                          [&](CDIB32& peer)
+                                          {
+                                              CSurfacePtr p(CBenchData::Wrap(peer, false));
+                                              TwoPass(p.get());
+                                          });
     for (auto _ : st)
     {
         TwoPass(dst.get());
@@ -317,18 +322,22 @@ void Blend_pixman(benchmark::State& st)
     pixman_image_t* lpMask = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, adwMask.data(), w * 4);
     pixman_color_t black{0, 0, 0, 0xFFFF};
     pixman_image_t* lpBlack = pixman_image_create_solid_fill(&black);
-    auto OverAdd = [&](pixman_image_t* lpTarget) {
-        pixman_image_composite32(PIXMAN_OP_OVER, lpBlack, lpMask, lpTarget, 0, 0, 0, 0, 120, 300,
-                                 w, h);
+    auto OverAdd = [&](pixman_image_t* lpTarget)
+    {
+        pixman_image_composite32(PIXMAN_OP_OVER, lpBlack, lpMask, lpTarget, 0, 0, 0, 0, 120, 300, w,
+                                 h);
         pixman_image_composite32(PIXMAN_OP_ADD, lpSrc, nullptr, lpTarget, 0, 0, 0, 0, 120, 300, w,
                                  h);
     };
-    st.counters["max_error"] = BlendError(src, [&](CDIB32& peer) {
-        pixman_image_t* lpPeer =
-            pixman_image_create_bits(PIXMAN_x8r8g8b8, 640, 480, peer.GetPtr(), 640 * 4);
-        OverAdd(lpPeer);
-        pixman_image_unref(lpPeer);
-    });
+    st.counters["max_error"] =
+        BlendError(src,
+                   [&](CDIB32& peer)
+                   {
+                       pixman_image_t* lpPeer = pixman_image_create_bits(PIXMAN_x8r8g8b8, 640, 480,
+                                                                         peer.GetPtr(), 640 * 4);
+                       OverAdd(lpPeer);
+                       pixman_image_unref(lpPeer);
+                   });
     for (auto _ : st)
     {
         OverAdd(lpDst);

@@ -28,16 +28,22 @@ class CBltMapping
         const size_t nSrcPitch = static_cast<size_t>(src.GetWidth());
         uint32_t* lpPixels = dst.BeginDrawing();
         dst.Damaged(m_rcDst);
-        for (int dy = m_rcDst.top; dy < m_rcDst.bottom; ++dy)
+        // Locals, not members: the pixels are unsigned ints, which may alias the members'
+        // ints, so members would be read again after every store.
+        const CRect rc = m_rcDst;
+        const int* lpSrcX = m_anSrcX.lp;
+        const uint32_t* lpSrcPixels = src.GetPtr();
+        for (int dy = rc.top; dy < rc.bottom; ++dy)
         {
-            uint32_t* lpDst = lpPixels + static_cast<size_t>(dy) * nDstPitch;
-            const uint32_t* lpSrcRow = src.GetPtr() + static_cast<size_t>(GetSrcY(dy)) * nSrcPitch;
-            for (int dx = m_rcDst.left; dx < m_rcDst.right; ++dx)
+            uint32_t* lpDst = lpPixels + static_cast<size_t>(dy) * nDstPitch + rc.left;
+            const uint32_t* lpSrcRow = lpSrcPixels + static_cast<size_t>(GetSrcY(dy)) * nSrcPitch;
+            const int nWidth = rc.Width();
+            for (int i = 0; i < nWidth; ++i)
             {
-                uint32_t dwSrc = lpSrcRow[m_anSrcX[static_cast<size_t>(dx - m_rcDst.left)]];
+                const uint32_t dwSrc = lpSrcRow[lpSrcX[i]];
                 if (dwSrc != dwKey)
                 {
-                    fn(lpDst[dx], dwSrc);
+                    fn(lpDst[i], dwSrc);
                 }
             }
         }

@@ -289,8 +289,9 @@ void CDIB32::Damaged(const CRect& rc)
     m_aDamage.push_back(rcIn);
 }
 
-void CDIB32::Fill(const CRect& rc, uint32_t dwColor)
+void CDIB32::Fill(const CRect& rcArea, uint32_t dwColor)
 {
+    const CRect rc = rcArea; // a copy, as in SubColorNow
     if (rc.left == 0 && rc.right == m_nWidth && !rc.IsEmpty())
     {
         // Whole rows are one block: black is a plain memset.
@@ -674,25 +675,33 @@ int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
     return 0;
 }
 
-void CDIB32::SubColorNow(uint32_t dwColor, const CRect& rc)
+void CDIB32::SubColorNow(uint32_t dwColor, const CRect& rcArea)
 {
+    // A copy: the pixels are unsigned ints, which may alias the rectangle's ints, so a
+    // reference would be read again after every store.
+    const CRect rc = rcArea;
     Touch();
     Damaged(rc);
     const uint32_t r = Ch(dwColor, 16), g = Ch(dwColor, 8), b = Ch(dwColor, 0);
-    for (int y = rc.top; y < rc.bottom; ++y)
+    // Whole rows are one span (the fade darkens the whole frame).
+    const bool bRows = rc.left == 0 && rc.right == m_nWidth;
+    const int nRowFrom = bRows ? 0 : rc.top, nRowTo = bRows ? 1 : rc.bottom;
+    const int nRight = bRows ? m_nWidth * rc.Height() : rc.right;
+    for (int y = nRowFrom; y < nRowTo; ++y)
     {
-        uint32_t* p = Pixels() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth);
+        uint32_t* p =
+            Pixels() + static_cast<size_t>(bRows ? rc.top : y) * static_cast<size_t>(m_nWidth);
         int x = rc.left;
 #if defined(__SSE2__)
         // A saturating byte subtract is exactly the per-channel clamp at 0.
         const __m128i sub = _mm_set1_epi32(static_cast<int>(dwColor & 0xFFFFFFu));
-        for (; x + 4 <= rc.right; x += 4)
+        for (; x + 4 <= nRight; x += 4)
         {
             auto* q = reinterpret_cast<__m128i*>(p + x);
             _mm_storeu_si128(q, _mm_subs_epu8(_mm_loadu_si128(q), sub));
         }
 #endif
-        for (; x < rc.right; ++x)
+        for (; x < nRight; ++x)
         {
             uint32_t d = p[x];
             uint32_t nr = Ch(d, 16), ng = Ch(d, 8), nb = Ch(d, 0);
