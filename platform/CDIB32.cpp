@@ -856,9 +856,10 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
     return 0;
 }
 
-void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrc, int x, int y, int nAngle,
+void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrcIn, int x, int y, int nAngle,
                             int nRate, int nAnchor, const CRect* lpClip)
 {
+    const CRect rcSrc = rcSrcIn; // a copy, as in SubColorNow
     CRect rcLimit = GetRect();
     if (lpClip)
     {
