@@ -126,21 +126,22 @@ std::string CApp::GetIniPath()
 
 namespace
 {
-// The store's full name, for messages.
-std::string ShownPath(const std::string& strPath)
+// The store's full name, for messages; false (and the name as it is) when the current
+// directory has none, having been deleted.
+bool ShownPath(const std::string& strPath, std::string& strShown)
 {
-    if (strPath.empty() || strPath.front() == '/')
-    {
-        return strPath;
-    }
+    strShown = strPath;
     char* lpDir = getcwd(nullptr, 0);
     if (!lpDir)
     {
-        return strPath;
+        return false;
     }
-    std::string strShown = std::string(lpDir) + "/" + strPath;
+    if (strPath.empty() || strPath.front() != '/')
+    {
+        strShown = std::string(lpDir) + "/" + strPath;
+    }
     std::free(lpDir);
-    return strShown;
+    return true;
 }
 } // namespace
 
@@ -151,26 +152,21 @@ int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
     // Zero or negative (a callers' index must be 0..9) reads as 0 and is written back as 0.
     if (v <= 0)
     {
-        WriteIniAt(strPath, strSection, strKey, 0);
+        WriteIniInt(strSection, strKey, 0);
         return 0;
     }
     if (v <= 9)
     {
         return v;
     }
-    WriteIniAt(strPath, strSection, strKey, 9);
+    WriteIniInt(strSection, strKey, 9);
     return 9;
 }
 
 void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue)
 {
-    WriteIniAt(GetIniPath(), strSection, strKey, nValue);
-}
-
-void CApp::WriteIniAt(const std::string& strPath, const std::string& strSection,
-                      const std::string& strKey, int nValue)
-{
-    std::string strWhy;
+    const std::string strPath = GetIniPath();
+    std::string strWhy, strShown;
     switch (CProfile::Write(strSection, strKey, std::to_string(nValue), strPath, strWhy))
     {
     case CProfile::EWrite::Refused:
@@ -180,24 +176,21 @@ void CApp::WriteIniAt(const std::string& strPath, const std::string& strSection,
         if (!m_bWriteFailureReported)
         {
             m_bWriteFailureReported = true;
-            if (char* lpDir = getcwd(nullptr, 0))
+            if (!ShownPath(strPath, strShown))
             {
-                std::free(lpDir);
+                strWhy = "no path (the current directory cannot be read)";
             }
-            else
-            {
-                strWhy = "no path (the current directory cannot be read)"; // it was deleted
-            }
-            std::fprintf(stderr, "starcatch: progress is not saved: %s: %s\n",
-                         ShownPath(strPath).c_str(), strWhy.c_str());
+            std::fprintf(stderr, "starcatch: progress is not saved: %s: %s\n", strShown.c_str(),
+                         strWhy.c_str());
         }
         break;
     case CProfile::EWrite::InPlace:
         if (!strWhy.empty() && !m_bInPlaceReported)
         {
             m_bInPlaceReported = true;
+            ShownPath(strPath, strShown);
             std::fprintf(stderr, "starcatch: %s is written in place, which is not crash-safe: %s\n",
-                         ShownPath(strPath).c_str(), strWhy.c_str());
+                         strShown.c_str(), strWhy.c_str());
         }
         break;
     case CProfile::EWrite::Replaced:

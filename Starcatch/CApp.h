@@ -55,9 +55,6 @@ class CApp : public CAppRunner
     int m_nSelectStage = 0;
 
   private:
-    // The write back of a read, to the file it read.
-    void WriteIniAt(const std::string& strPath, const std::string& strSection,
-                    const std::string& strKey, int nValue);
     bool LoadPictures(std::string& strError);
     void UnmapShellKeys();
 

@@ -307,23 +307,8 @@ void CDIB32::Fill(const CRect& rcArea, uint32_t dwColor)
         }
         return;
     }
-    // The rows of a small rectangle are far apart, and after a frame's sleep each is a cache
-    // miss: asking for all of them first lets the misses overlap instead of queueing.
     const size_t nPitch = static_cast<size_t>(m_nWidth);
-    uint32_t* lpTop = Pixels() + static_cast<size_t>(rc.top) * nPitch;
-    if (int64_t{rc.Width()} * rc.Height() <= 64 * 1024)
-    {
-        uint32_t* p = lpTop;
-        for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
-        {
-            for (int x = rc.left; x < rc.right; x += 16)
-            {
-                __builtin_prefetch(p + x, 1);
-            }
-            __builtin_prefetch(p + rc.right - 1, 1);
-        }
-    }
-    uint32_t* p = lpTop;
+    uint32_t* p = Pixels() + static_cast<size_t>(rc.top) * nPitch;
     for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
     {
         int x = rc.left;
@@ -349,14 +334,7 @@ void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
     if (bWhole && m_bRetain && !m_bInOp)
     {
         // A new picture: what was kept and never drawn no longer matters.
-        for (const CDIB32* lpSrc : m_aWatched)
-        {
-            if (lpSrc->m_lpReader == this)
-            {
-                lpSrc->m_lpReader = nullptr;
-            }
-        }
-        m_aWatched.clear();
+        Unwatch();
         m_aNext.clear();
         m_bRecording = true;
         m_bUniform = false;
@@ -381,6 +359,7 @@ void CDIB32::ClearNow(uint32_t dwColor, const CRect& rc, bool bWhole)
     if (bWhole && m_bUniform && m_dwUniform == dwColor)
     {
         // Everything outside what was drawn since the last clear already has this colour.
+        PrefetchRows(m_aDamage);
         for (const CRect& rcDamage : m_aDamage)
         {
             Fill(rcDamage, dwColor);
@@ -425,6 +404,30 @@ CDrawList::COp SourceOp(CDrawList::COp::EKind eKind, const CDIB32* lpSrc, int x,
 }
 } // namespace
 
+bool CDIB32::IsOneToOne(const CDIB32& src, const CRect* lpSrcRect, const CSize* lpDstSize)
+{
+    const CRect rcWhole = lpSrcRect ? *lpSrcRect : src.GetRect();
+    return !lpDstSize || (lpDstSize->cx == rcWhole.Width() && lpDstSize->cy == rcWhole.Height());
+}
+
+bool CDIB32::BltBounds(const CDIB32& src, int x, int y, const CRect* lpSrcRect,
+                       const CSize* lpDstSize, const CRect* lpClip, CRect& rcBounds) const
+{
+    if (IsOneToOne(src, lpSrcRect, lpDstSize))
+    {
+        int nSrcX0 = 0, nSrcY0 = 0;
+        return CBltMapping::ClipOneToOne(*this, src, x, y, lpSrcRect, lpClip, rcBounds, nSrcX0,
+                                         nSrcY0);
+    }
+    CBltMapping map;
+    if (!map.Prepare(*this, src, x, y, lpSrcRect, lpDstSize, lpClip))
+    {
+        return false;
+    }
+    rcBounds = map.GetDstRect();
+    return true;
+}
+
 int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
                 const CRect* lpClip)
 {
@@ -434,14 +437,12 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
     }
     if (m_bRetain && !m_bInOp)
     {
-        CBltMapping map;
-        if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+        CDrawList::COp op =
+            SourceOp(CDrawList::COp::EKind::Blt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
+        if (!BltBounds(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip, op.rcBounds))
         {
             return 0;
         }
-        CDrawList::COp op =
-            SourceOp(CDrawList::COp::EKind::Blt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
-        op.rcBounds = map.GetDstRect();
         if (Keep(std::move(op)))
         {
             return 0;
@@ -453,8 +454,7 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
 int CDIB32::BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect,
                    const CSize* lpDstSize, const CRect* lpClip)
 {
-    const CRect rcWhole = lpSrcRect ? *lpSrcRect : lpSrc->GetRect();
-    if (lpDstSize && (lpDstSize->cx != rcWhole.Width() || lpDstSize->cy != rcWhole.Height()))
+    if (!IsOneToOne(*lpSrc, lpSrcRect, lpDstSize))
     {
         CBltMapping map;
         if (map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
@@ -565,16 +565,14 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     }
     if (m_bRetain && !m_bInOp)
     {
-        CBltMapping map;
-        if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+        CDrawList::COp op =
+            SourceOp(CDrawList::COp::EKind::BlendBlt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
+        if (!BltBounds(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip, op.rcBounds))
         {
             return 0;
         }
-        CDrawList::COp op =
-            SourceOp(CDrawList::COp::EKind::BlendBlt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
         op.dw1 = dwDstRate;
         op.dw2 = dwSrcRate;
-        op.rcBounds = map.GetDstRect();
         if (Keep(std::move(op)))
         {
             return 0;
@@ -1046,7 +1044,7 @@ void CDIB32::Retain(bool bRetain)
     m_bChangedAll = true;
 }
 
-void CDIB32::ForgetLists()
+void CDIB32::Unwatch()
 {
     for (const CDIB32* lpSrc : m_aWatched)
     {
@@ -1056,6 +1054,11 @@ void CDIB32::ForgetLists()
         }
     }
     m_aWatched.clear();
+}
+
+void CDIB32::ForgetLists()
+{
+    Unwatch();
     m_aNext.clear();
     m_aShown.clear();
     m_bRecording = false;
@@ -1307,14 +1310,7 @@ void CDIB32::Flush()
         break;
     }
     m_bInOp = false;
-    for (const CDIB32* lpSrc : m_aWatched)
-    {
-        if (lpSrc->m_lpReader == this)
-        {
-            lpSrc->m_lpReader = nullptr;
-        }
-    }
-    m_aWatched.clear();
+    Unwatch();
     m_aShown.swap(m_aNext);
     m_aNext.clear();
     m_bShownValid = true;

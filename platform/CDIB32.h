@@ -186,6 +186,12 @@ class CDIB32
     void NoteChanged(const CRect& rc);
     void PrefetchRows(const std::vector<CRect>& aRect);
     void ForgetLists();
+    // Lets go of the sources the kept calls read.
+    void Unwatch();
+    static bool IsOneToOne(const CDIB32& src, const CRect* lpSrcRect, const CSize* lpDstSize);
+    // Where a Blt or BlendBlt of these arguments writes; false when nowhere.
+    bool BltBounds(const CDIB32& src, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
+                   const CRect* lpClip, CRect& rcBounds) const;
 
     int BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
                const CRect* lpClip);

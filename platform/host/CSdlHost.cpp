@@ -479,9 +479,7 @@ void CSdlHost::Present(const CDIB32& frame)
             m_bWholeFrameDue = false;
             return;
         }
-        ReleaseFrameMemory();
-        m_lpBoundPixels = nullptr;
-        m_bWholeFrameDue = true;
+        LetGoOfFrameMemory();
     }
     if (!m_lpTexture)
     {
