@@ -1,4 +1,5 @@
 // The desktop game: one copy per program file and user, in an SDL2 window.
+#include "CCommandLine.h"
 #include "CStarcatch.h"
 #include "host/CInstanceLock.h"
 #include "host/CSdlHost.h"
@@ -7,8 +8,13 @@
 #include <string>
 #include <unistd.h>
 
-int main(int /*argc*/, char** /*argv*/)
+int main(int argc, char** argv)
 {
+    int nExit = 0;
+    if (CCommandLine::Answer(argc, argv, nExit))
+    {
+        return nExit;
+    }
     std::string strProgram(4096, '\0');
     ssize_t n = readlink("/proc/self/exe", strProgram.data(), strProgram.size() - 1);
     strProgram.resize(n > 0 ? static_cast<size_t>(n) : 0);

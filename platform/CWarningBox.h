@@ -14,4 +14,5 @@ class CWarningBox
     static inline int s_nCount = 0;
 };
 
-#define SC_WARNING(message) CWarningBox::Show(__FILE__, __LINE__, (message))
+// Only the file's name goes into the program, never the path it was built at.
+#define SC_WARNING(message) CWarningBox::Show(__FILE_NAME__, __LINE__, (message))

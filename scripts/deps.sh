@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages the build needs, when they are missing.
+# Installs the Debian/Ubuntu packages a path needs, when they are missing. Each mode lists
+# exactly what its path needs on a bare system: play (the game, the runner and the launcher,
+# also the README's install), package (the Debian package), web (the browser build) and test
+# (everything the test command builds and runs).
 # Usage: scripts/deps.sh [play|test|package|web]
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libfontconfig-dev zlib1g-dev nlohmann-json3-dev fonts-ipafont-gothic)
 case "${1:-play}" in
+play) ;;
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
     dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool imagemagick
-    emscripten chromium)
+    emscripten chromium file mmdebstrap git)
   # Node (for the browser test's Playwright) may come from elsewhere; Debian's otherwise.
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
   ;;
 package)
-  packages+=(dpkg-dev)
+  # dpkg-shlibdeps computes the library dependencies; CPack asks file what each file is.
+  packages+=(dpkg-dev file)
   ;;
 web)
-  packages+=(emscripten)
+  # Emscripten builds the page; the headers, the font and cmake are the desktop's.
+  packages=(cmake emscripten libstb-dev nlohmann-json3-dev fonts-ipafont-gothic)
+  ;;
+*)
+  echo "usage: scripts/deps.sh [play|test|package|web]" >&2
+  exit 2
   ;;
 esac
 

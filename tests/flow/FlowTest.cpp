@@ -1,5 +1,6 @@
 #include "CRunner.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,16 +149,33 @@ TEST(ShellFlow, AMissingFontIsAStartupErrorNamingThePackage)
     EXPECT_EQ(r.ReadFile("trace.jsonl"), ""); // nothing was drawn
 }
 
-TEST(ShellFlow, TheSoftwareCentresScreenshotIsTheTitleAsTheRunnerDumpsIt)
+TEST(ShellFlow, TheSoftwareCentresScreenshotsAreFramesAsTheRunnerDumpsThem)
 {
-    CRunner r;
-    ASSERT_EQ(r.Run(90, "", "--dump shots --dump-every 90"), 0) << r.Stderr();
-    std::ifstream committed(STARCATCH_SOURCE_DIR "/packaging/screenshots/title.png",
-                            std::ios::binary);
-    std::stringstream ss;
-    ss << committed.rdbuf();
-    EXPECT_TRUE(ss.str() == r.ReadFile("shots/frame-00090.png"))
-        << "regenerate packaging/screenshots/title.png from frame 90 of a keyless run";
+    struct CShot
+    {
+        const char* lpFile;
+        const char* lpKeys;
+        int nFrame;
+    };
+    // The title of a keyless run, and the first stage a while after F2.
+    const CShot aShot[] = {{"title.png", "", 90}, {"play.png", "10 F2 down\n12 F2 up\n", 210}};
+    for (const CShot& shot : aShot)
+    {
+        CRunner r;
+        const std::string strFrame = std::to_string(shot.nFrame);
+        ASSERT_EQ(r.Run(shot.nFrame, shot.lpKeys, "--dump shots --dump-every " + strFrame), 0)
+            << r.Stderr();
+        std::ifstream committed(std::string(STARCATCH_SOURCE_DIR "/packaging/screenshots/") +
+                                    shot.lpFile,
+                                std::ios::binary);
+        std::stringstream ss;
+        ss << committed.rdbuf();
+        char szDump[32];
+        std::snprintf(szDump, sizeof szDump, "shots/frame-%05d.png", shot.nFrame);
+        EXPECT_TRUE(ss.str() == r.ReadFile(szDump))
+            << "regenerate packaging/screenshots/" << shot.lpFile << " from frame " << strFrame
+            << " of a run with the keys \"" << shot.lpKeys << "\"";
+    }
 }
 
 TEST(ShellFlow, AGamepadPlaysExactlyLikeTheKeyboard)

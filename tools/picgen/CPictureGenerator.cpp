@@ -412,8 +412,19 @@ CDIB32 CPictureGenerator::MakeIcon(int nSize)
 {
     // The ball, and a star over its upper right, on a transparent square; 4 x 4 samples a
     // pixel smooth the edges at every size.
-    const double dBallX = 0.43, dBallY = 0.57, dBallR = 0.40;
-    const double dStarX = 0.69, dStarY = 0.31, dStarScale = 0.28 / 29.0; // icon units a cell pixel
+    // Drawn for small sizes, not just shrunk: at 32 pixels and under the star is larger and
+    // ringed with a dark line so that its points stay apart, and the ball's rim is a whole
+    // pixel wide, so the two shapes still read at 16 pixels.
+    const bool bSmall = nSize <= 32;
+    const double dBallX = bSmall ? 0.44 : 0.43, dBallY = bSmall ? 0.56 : 0.57;
+    const double dBallR = bSmall ? 0.42 : 0.40;
+    const double dStarX = bSmall ? 0.66 : 0.69, dStarY = bSmall ? 0.34 : 0.31;
+    const double dStarScale = (bSmall ? 0.34 : 0.28) / 29.0; // icon units a cell pixel
+    // The rim is as wide as on the 64-pixel ball, scaled; at least a pixel on a small icon.
+    const double dRimFrom = bSmall ? 1.0 - 1.1 / (dBallR * nSize) : 28.5 / 30.0;
+    // The star's dark ring, as a growth of its shape about its centre (cell pixels).
+    const double dRing = bSmall ? 1.0 + 1.0 / (29.0 * dStarScale * nSize) : 1.0;
+    const CColor ring{110, 36, 8};
     CDIB32 s;
     s.CreateSurface(nSize, nSize);
     const int nSub = 4;
@@ -428,12 +439,17 @@ CDIB32 CPictureGenerator::MakeIcon(int nSize)
                 {
                     const double u = (x + (sx + 0.5) / nSub) / nSize;
                     const double v = (y + (sy + 0.5) / nSub) / nSize;
+                    const double px = (u - dStarX) / dStarScale, py = (v - dStarY) / dStarScale;
                     CColor c;
-                    // The rim is as wide as on the 64-pixel ball, scaled.
-                    const bool bStar = ShadeStar(31.5 + (u - dStarX) / dStarScale,
-                                                 33.0 + (v - dStarY) / dStarScale, c);
-                    if (bStar ||
-                        ShadeBall((u - dBallX) / dBallR, (v - dBallY) / dBallR, 28.5 / 30.0, c))
+                    const bool bStar = ShadeStar(31.5 + px, 33.0 + py, c);
+                    const bool bRing =
+                        !bStar && dRing > 1.0 && ShadeStar(31.5 + px / dRing, 33.0 + py / dRing, c);
+                    if (bRing)
+                    {
+                        c = ring;
+                    }
+                    if (bStar || bRing ||
+                        ShadeBall((u - dBallX) / dBallR, (v - dBallY) / dBallR, dRimFrom, c))
                     {
                         r += c.r;
                         g += c.g;
