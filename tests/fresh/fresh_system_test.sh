@@ -29,7 +29,7 @@ if [ ! -s "$base" ]; then
     sources+=("$f")
   done
   [ ${#sources[@]} -gt 0 ] || skip "this machine has no Debian package sources"
-  if ! mmdebstrap --variant=apt --mode=root bookworm "$base.part" "${sources[@]}" \
+  if ! mmdebstrap --variant=apt --mode=root --format=tar bookworm "$base.part" "${sources[@]}" \
       >"$work/mmdebstrap.log" 2>&1; then
     if grep -qiE 'could not resolve|failed to fetch|temporary failure|unable to connect|network is unreachable' \
         "$work/mmdebstrap.log"; then
@@ -51,6 +51,22 @@ mkdir -p "$root/root/starcatch"
 git -C "$src" ls-files -z --cached --others --exclude-standard |
   (cd "$src" && tar --null -T - -cf - 2>/dev/null) | tar -xf - -C "$root/root/starcatch"
 
+# The commands as the README writes them: the block under "Play", and under "Install" the
+# package command and the block for a prefix of one's own.
+python3 - "$src/README.md" "$tmp" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+def blocks(heading):
+    part = re.search(r"(?ms)^## " + heading + r"\n(.*?)(?=^## |\Z)", text).group(1)
+    return re.findall(r"(?ms)^```sh\n(.*?)^```", part)
+play, install = blocks("Play"), blocks("Install")
+open(sys.argv[2] + "/play.sh", "w").write(play[0])
+open(sys.argv[2] + "/package.sh", "w").write(install[0].splitlines()[0] + "\n")
+open(sys.argv[2] + "/prefix.sh", "w").write(install[1])
+PY
+grep -qx 'scripts/package.sh' "$tmp/package.sh" || fail "the README's package command is not scripts/package.sh"
+cp "$tmp/play.sh" "$tmp/package.sh" "$tmp/prefix.sh" "$root/root/"
+
 start_x
 display_number=${DISPLAY#:}
 
@@ -70,7 +86,7 @@ in_chroot() {
 }
 
 # Play: the README's command installs what it needs, builds and opens the window.
-in_chroot bash -c "cd /root/starcatch && DISPLAY=:$display_number XDG_RUNTIME_DIR=/tmp exec scripts/play.sh" \
+in_chroot bash -c "cd /root/starcatch && DISPLAY=:$display_number XDG_RUNTIME_DIR=/tmp exec bash -e /root/play.sh" \
   >"$tmp/play.log" 2>&1 &
 play=$!
 pids+=("$play")
@@ -91,8 +107,7 @@ wait "$play" || rc=$?
 [ "$rc" = 0 ] || { tail -n 20 "$tmp/play.log" >&2; fail "the game ended with $rc"; }
 
 # Install into a prefix of one's own, as the README writes it.
-in_chroot bash -c 'cd /root/starcatch && cmake --preset release -DCMAKE_INSTALL_PREFIX="$HOME/.local" &&
-  cmake --build --preset release && cmake --install build/release' >"$tmp/install.log" 2>&1 ||
+in_chroot bash -c 'cd /root/starcatch && bash -e /root/prefix.sh' >"$tmp/install.log" 2>&1 ||
   { tail -n 40 "$tmp/install.log" >&2; fail "the README's install into \$HOME/.local failed"; }
 in_chroot bash -c 'mkdir -p /tmp/elsewhere && cd /tmp/elsewhere &&
   "$HOME/.local/bin/starcatch-headless" --frames 3 >/dev/null && grep -qx PlayMaxStage=0 Starcatch.ini' ||
@@ -100,7 +115,7 @@ in_chroot bash -c 'mkdir -p /tmp/elsewhere && cd /tmp/elsewhere &&
 echo "installed into a prefix after $((SECONDS - started)) s"
 
 # Package: the README's command makes the .deb, and apt installs it.
-in_chroot bash -c 'cd /root/starcatch && scripts/package.sh' >"$tmp/package.log" 2>&1 ||
+in_chroot bash -c 'cd /root/starcatch && bash -e /root/package.sh' >"$tmp/package.log" 2>&1 ||
   { tail -n 40 "$tmp/package.log" >&2; fail "scripts/package.sh failed"; }
 deb=$(tail -n 1 "$tmp/package.log")
 [ -f "$root/root/starcatch/$deb" ] || fail "no package came out: $(tail -n 5 "$tmp/package.log")"
