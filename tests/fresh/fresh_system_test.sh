@@ -13,6 +13,8 @@ skip() { echo "SKIP: $*"; exit 77; }
 command -v mmdebstrap >/dev/null || skip "mmdebstrap is not installed"
 command -v unshare >/dev/null || skip "unshare is not installed"
 command -v git >/dev/null || skip "git is not installed"
+unshare --mount --propagation private true 2>/dev/null ||
+  skip "this system lets no process mount in a namespace of its own (a container without CAP_SYS_ADMIN?)"
 source "$src/tests/display/xsession.sh"
 started=$SECONDS
 mkdir -p "$work"
