@@ -20,6 +20,8 @@ class CFileLocator
                          std::string& strError);
     // How many files ReadFile has opened, for tests that hold reads to what they need.
     static unsigned long GetReadCount() { return s_nReads; }
+    // Counts a read done elsewhere (the progress store opens its file itself, to lock it).
+    static void CountRead() { ++s_nReads; }
 
   private:
     static inline unsigned long s_nReads = 0;
