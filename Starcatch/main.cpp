@@ -1,5 +1,6 @@
 // The desktop game: one copy per program file and user, in an SDL2 window.
 #include "CStarcatch.h"
+#include "CStdStreams.h"
 #include "host/CInstanceLock.h"
 #include "host/CSdlHost.h"
 
@@ -9,9 +10,8 @@
 
 int main(int /*argc*/, char** /*argv*/)
 {
-    std::string strProgram(4096, '\0');
-    ssize_t n = readlink("/proc/self/exe", strProgram.data(), strProgram.size() - 1);
-    strProgram.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    CStdStreams::OpenClosed();
+    const std::string strProgram = CInstanceLock::ProgramKey();
 
     CSdlHost host;
     std::string strError;
@@ -27,7 +27,9 @@ int main(int /*argc*/, char** /*argv*/)
     case CInstanceLock::EResult::OtherRunning:
         return 0; // the running copy has been asked to come to the front
     case CInstanceLock::EResult::NotAnswering:
+        // Started from a menu, the player sees no standard error.
         std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
+        host.ShowMessage("Starcatch", strError);
         return 1;
     case CInstanceLock::EResult::Unavailable:
         std::fprintf(stderr, "starcatch: running without the single-copy check: %s\n",

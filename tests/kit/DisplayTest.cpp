@@ -5,6 +5,7 @@
 #include "host/CSdlPads.h"
 
 #include <SDL.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -113,6 +114,40 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
                        EXPECT_FALSE(hidden.Load(dir.File("secret.ini"), strHidden));
                        EXPECT_EQ(hidden.m_nScale, 1);
                    });
+}
+
+TEST(DisplaySettings, NothingIsMadeOrWrittenInAHomeOfAnotherUsers)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "a home of another user's needs root";
+    }
+    // Root with a user's HOME: the home itself, or its .config, or our folder in it, is the
+    // user's.
+    for (const char* lpOwned : {"", "/.config", "/.config/starcatch"})
+    {
+        CTempDir home;
+        std::filesystem::create_directories(home.Path() + lpOwned);
+        for (std::string strDir = home.Path() + lpOwned; strDir.size() >= home.Path().size();
+             strDir = strDir.substr(0, strDir.rfind('/')))
+        {
+            ASSERT_EQ(chown(strDir.c_str(), 65534, 65534), 0);
+        }
+        CDisplaySettings s;
+        s.m_nScale = 2;
+        std::string strError;
+        EXPECT_FALSE(s.Save(home.File(".config/starcatch/settings.ini"), strError)) << lpOwned;
+        EXPECT_NE(strError.find("belongs to another user"), std::string::npos) << strError;
+        for (const char* lpDir : {"/.config", "/.config/starcatch"})
+        {
+            struct stat st
+            {
+            };
+            EXPECT_TRUE(stat((home.Path() + lpDir).c_str(), &st) != 0 || st.st_uid == 65534)
+                << lpOwned << ": " << lpDir << " was made as root";
+        }
+        EXPECT_FALSE(std::filesystem::exists(home.File(".config/starcatch/settings.ini")));
+    }
 }
 
 namespace

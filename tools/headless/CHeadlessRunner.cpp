@@ -30,10 +30,6 @@ int Fail(const std::string& strWhy)
     return 2;
 }
 
-struct CFileCloser
-{
-    void operator()(FILE* f) const { std::fclose(f); }
-};
 } // namespace
 
 const char* CHeadlessRunner::Usage()
@@ -126,10 +122,10 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
             return Fail("cannot make dump directory " + strDump + ": " + std::strerror(errno));
         }
     }
-    std::unique_ptr<FILE, CFileCloser> lpTrace;
+    FILE* lpTrace = nullptr; // closed, and checked, by the writer's Finish
     if (!strTrace.empty())
     {
-        lpTrace.reset(std::fopen(strTrace.c_str(), "w"));
+        lpTrace = std::fopen(strTrace.c_str(), "w");
         if (!lpTrace)
         {
             return Fail("cannot write trace " + strTrace + ": " + std::strerror(errno));
@@ -139,13 +135,13 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     CHeadlessHost host(script, nFrames);
     // A frame is copied only for the trace's CRC or a dump; a bare replay skips the copy.
     host.SetKeepFrames(!strTrace.empty() || !strDump.empty());
-    CTraceWriter writer(host, lpTrace.get(), strDump, nDumpEvery);
+    CTraceWriter writer(host, lpTrace, strTrace, strDump, nDumpEvery);
     CApp::SetFrameObserver(&writer);
     int nCode = CStarcatch::Run(host);
     CApp::SetFrameObserver(nullptr);
-    if (writer.HasFailed())
+    if (!writer.Finish())
     {
-        std::fputs("starcatch-headless: writing the trace or a frame dump failed\n", stderr);
+        std::fprintf(stderr, "starcatch-headless: %s\n", writer.GetError().c_str());
         return nCode ? nCode : 1;
     }
     return nCode;
