@@ -8,13 +8,29 @@
 #include <string>
 #include <unistd.h>
 
-int main(int /*argc*/, char** /*argv*/)
+namespace
+{
+constexpr const char* kStartupError = "--startup-error";
+} // namespace
+
+int main(int argc, char** argv)
 {
     CStdStreams::OpenClosed();
     const std::string strProgram = CInstanceLock::ProgramKey();
 
     CSdlHost host;
     std::string strError;
+    // The menu's launcher has no terminal to speak to: it hands what stops the start to the
+    // game, which says it where the player looks.
+    if (argc == 3 && std::string(argv[1]) == kStartupError)
+    {
+        std::fprintf(stderr, "starcatch: %s\n", argv[2]);
+        if (host.CheckDisplay(strError))
+        {
+            host.ShowMessage("Starcatch", std::string("Starcatch cannot start:\n") + argv[2]);
+        }
+        return 1;
+    }
     // Before the lock: a copy that can show nothing must not keep the real one from starting.
     if (!host.CheckDisplay(strError))
     {

@@ -1,7 +1,9 @@
 #include "CDisplaySettings.h"
 
 #include "../CFile.h"
+#include "../CMessageText.h"
 #include "../CProfile.h"
+#include "../CUtf16.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -92,6 +94,13 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
     case CFile::EOpen::Opened:
         break;
     }
+    // Saved "as Unicode" by an editor, it is read as the progress file is, and a write keeps
+    // its encoding.
+    if (const CUtf16::EOrder eOrder = CUtf16::Detect(strData); eOrder != CUtf16::EOrder::None)
+    {
+        std::string strTail;
+        strData = CUtf16::ToUtf8(strData, eOrder, strTail);
+    }
     std::string strScale, strFullscreen;
     std::string strBad;
     if (CProfile::FindValue(strData, "Display", "Scale", strScale))
@@ -103,7 +112,7 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
         }
         else
         {
-            strBad += " Scale=" + strScale;
+            strBad += " Scale=" + CMessageText::Printable(strScale);
         }
     }
     if (CProfile::FindValue(strData, "Display", "Fullscreen", strFullscreen))
@@ -114,7 +123,7 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
         }
         else
         {
-            strBad += " Fullscreen=" + strFullscreen;
+            strBad += " Fullscreen=" + CMessageText::Printable(strFullscreen);
         }
     }
     if (!strBad.empty())

@@ -116,6 +116,36 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
                    });
 }
 
+TEST(DisplaySettings, AUnicodeFileIsReadAndWhatIsIgnoredIsShownWhole)
+{
+    // Saved "as Unicode" by an editor: UTF-16 with a byte-order mark, kept so by a save.
+    std::string strUtf16 = "\xFF\xFE";
+    for (char c : std::string("[Display]\r\nScale=3\r\n"))
+    {
+        strUtf16 += std::string{c, '\0'};
+    }
+    CTempDir dir;
+    dir.Write("settings.ini", strUtf16);
+    CDisplaySettings s;
+    std::string strWarning;
+    EXPECT_TRUE(s.Load(dir.File("settings.ini"), strWarning)) << strWarning;
+    EXPECT_EQ(s.m_nScale, 3);
+    s.m_bFullscreen = true;
+    std::string strError;
+    ASSERT_TRUE(s.Save(dir.File("settings.ini"), strError)) << strError;
+    EXPECT_EQ(dir.Read("settings.ini").compare(0, 2, "\xFF\xFE"), 0);
+    CDisplaySettings again;
+    EXPECT_TRUE(again.Load(dir.File("settings.ini"), strWarning)) << strWarning;
+    EXPECT_TRUE(again.m_bFullscreen);
+    // A NUL would cut the message short, and a long value would fill the terminal.
+    dir.Write("bad.ini", std::string("[Display]\nScale=\0\0x\n", 20) + "Fullscreen=" +
+                             std::string(5000, '1') + "\n");
+    CDisplaySettings bad;
+    EXPECT_FALSE(bad.Load(dir.File("bad.ini"), strWarning));
+    EXPECT_EQ(strWarning, dir.File("bad.ini") + ": ignored what is out of range: Scale=\\x00\\x00x" +
+                              " Fullscreen=" + std::string(60, '1') + "... (5000 bytes)");
+}
+
 TEST(DisplaySettings, NothingIsMadeOrWrittenInAHomeOfAnotherUsers)
 {
     if (geteuid() != 0)

@@ -1,0 +1,27 @@
+#include "CMessageText.h"
+
+#include <cstdio>
+
+std::string CMessageText::Printable(const std::string& strText, size_t nMax)
+{
+    std::string s;
+    for (size_t i = 0; i < strText.size() && i < nMax; ++i)
+    {
+        const auto c = static_cast<unsigned char>(strText[i]);
+        if (c < 0x20 || c == 0x7F)
+        {
+            char acBuf[8];
+            std::snprintf(acBuf, sizeof acBuf, "\\x%02X", c);
+            s += acBuf;
+        }
+        else
+        {
+            s += static_cast<char>(c);
+        }
+    }
+    if (strText.size() > nMax)
+    {
+        s += "... (" + std::to_string(strText.size()) + " bytes)";
+    }
+    return s;
+}
