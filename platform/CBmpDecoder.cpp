@@ -213,8 +213,8 @@ bool CDecoder::ReadHeaders()
     if (m_nWidth > CBmpDecoder::kMaxSide || m_nHeight > CBmpDecoder::kMaxSide ||
         m_nWidth * m_nHeight > CBmpDecoder::kMaxPixels)
     {
-        return Fail("the BMP picture is larger than the game accepts (" +
-                    std::to_string(m_nWidth) + " x " + std::to_string(m_nHeight) + "; at most " +
+        return Fail("the BMP picture is larger than the game accepts (" + std::to_string(m_nWidth) +
+                    " x " + std::to_string(m_nHeight) + "; at most " +
                     std::to_string(CBmpDecoder::kMaxSide) + " pixels a side and " +
                     std::to_string(CBmpDecoder::kMaxPixels) + " in all)");
     }

@@ -21,7 +21,18 @@ std::string CMessageText::Printable(const std::string& strText, size_t nMax)
     }
     if (strText.size() > nMax)
     {
-        s += "... (" + std::to_string(strText.size()) + " bytes)";
+        s += "... (";
+        s += std::to_string(strText.size());
+        s += " bytes)";
     }
+    return s;
+}
+
+std::string CMessageText::Quoted(const char* lpBefore, const std::string& strText)
+{
+    std::string s = lpBefore;
+    s += '"';
+    s += Printable(strText);
+    s += '"';
     return s;
 }

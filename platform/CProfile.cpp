@@ -329,8 +329,8 @@ bool WriteAllAt(int fd, const std::string& strData, size_t nFrom)
     size_t nDone = nFrom;
     while (nDone < strData.size())
     {
-        ssize_t n = pwrite(fd, strData.data() + nDone, strData.size() - nDone,
-                           static_cast<off_t>(nDone));
+        ssize_t n =
+            pwrite(fd, strData.data() + nDone, strData.size() - nDone, static_cast<off_t>(nDone));
         if (n < 0 && errno == EINTR)
         {
             continue;
@@ -400,11 +400,14 @@ void RemoveStaleTemporaries(const std::string& strDir, const std::string& strNam
 
 // An in-place writer holds the file's own lock for the whole read, change and write, and a
 // reader holds it shared, so each sees the file whole. A holder that never lets go (a stopped
-// program) must not stop the game: after a bounded wait the read goes on without the lock,
-// and the write gives up.
-bool LockFile(int fd, int nOperation)
+// program) must not stop the game: after a bounded wait (nTries of 5 ms) the read goes on
+// without the lock, and the write gives up.
+constexpr int kWriterTries = 200;
+constexpr int kReaderTries = 20;
+
+bool LockFile(int fd, int nOperation, int nTries)
 {
-    for (int nTry = 0; nTry < 200; ++nTry)
+    for (int nTry = 0; nTry < nTries; ++nTry)
     {
         if (flock(fd, nOperation | LOCK_NB) == 0)
         {
@@ -474,7 +477,7 @@ CProfile::EWrite WriteInPlace(const std::string& strTarget, const std::string& s
     }
     CProfile::EWrite e = CProfile::EWrite::Failed;
     std::string strOld;
-    if (!LockFile(fd, LOCK_EX))
+    if (!LockFile(fd, LOCK_EX, kWriterTries))
     {
         strWhy = "another program holds it locked";
     }
@@ -659,7 +662,7 @@ bool ReadCached(const std::string& strPath, const struct stat& st, std::string& 
         return false;
     }
     // Without the lock after a bounded wait: a reader never stops the game.
-    LockFile(fd, LOCK_SH);
+    LockFile(fd, LOCK_SH, kReaderTries);
     const bool bRead = ReadFd(fd, strData, strError);
     close(fd);
     if (!bRead)
@@ -694,14 +697,15 @@ int CProfile::GetInt(const std::string& strSection, const std::string& strKey, i
         return nDefault;
     }
     CReadCache& cache = Cache();
-    auto it = std::find_if(cache.aLookup.begin(), cache.aLookup.end(), [&](const auto& l)
+    auto it = std::find_if(cache.aLookup.begin(), cache.aLookup.end(),
+                           [&](const auto& l)
                            { return l.strSection == strSection && l.strKey == strKey; });
     if (it == cache.aLookup.end())
     {
         ++s_nParses;
         CReadCache::CLookup lookup{strSection, strKey, false, {}};
-        lookup.bFound = FindValue(Decode(cache.strData).strText, strSection, strKey,
-                                  lookup.strValue);
+        lookup.bFound =
+            FindValue(Decode(cache.strData).strText, strSection, strKey, lookup.strValue);
         cache.aLookup.push_back(std::move(lookup));
         it = cache.aLookup.end() - 1;
     }

@@ -18,7 +18,8 @@ template <class F> inline void OnSmallDisk(const std::string& strDir, int nKiB, 
     if (pid == 0)
     {
         const std::string strSize = "size=" + std::to_string(nKiB) + "k";
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", strDir.c_str(), "tmpfs", 0, strSize.c_str()) != 0)
         {
             _exit(77);
@@ -32,7 +33,8 @@ template <class F> inline void OnSmallDisk(const std::string& strDir, int nKiB, 
     {
         GTEST_SKIP() << "a small disk needs a tmpfs mount, which needs root";
     }
-    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the checks on the small disk failed";
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+        << "the checks on the small disk failed";
 }
 
 // Fills the file system holding strFile until it has no byte left.

@@ -47,8 +47,7 @@ bool MakeDir(const std::string& strDir, std::string& strError)
     }
     const size_t nSlash = strDir.rfind('/');
     const std::string strParent = nSlash == 0 ? "/" : strDir.substr(0, nSlash);
-    if (nSlash != std::string::npos && stat(strParent.c_str(), &st) == 0 &&
-        st.st_uid != geteuid())
+    if (nSlash != std::string::npos && stat(strParent.c_str(), &st) == 0 && st.st_uid != geteuid())
     {
         strError = NotOurs(strParent, st.st_uid);
         return false;

@@ -168,7 +168,11 @@ std::string CInstanceLock::ProgramKey(const std::string& strExeLink)
     {
         return {};
     }
-    return "@" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    std::string strKey = "@";
+    strKey += std::to_string(st.st_dev);
+    strKey += ':';
+    strKey += std::to_string(st.st_ino);
+    return strKey;
 }
 
 bool CInstanceLock::GetPrivateDir(std::string& strDir, std::string& strError)
@@ -322,8 +326,7 @@ CInstanceLock::EResult CInstanceLock::AcquireIn(const std::string& strDir,
     m_nListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_nListenFd >= 0 &&
         (bind(m_nListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-         fchmodat(m_nDirFd, m_strSocketName.c_str(), 0600, 0) != 0 ||
-         listen(m_nListenFd, 4) != 0))
+         fchmodat(m_nDirFd, m_strSocketName.c_str(), 0600, 0) != 0 || listen(m_nListenFd, 4) != 0))
     {
         close(m_nListenFd);
         m_nListenFd = -1;

@@ -50,8 +50,7 @@ class CInstanceLock
 
   private:
     // Takes or finds the lock in one place; Unavailable when the lock cannot be made there.
-    EResult AcquireIn(const std::string& strDir, const std::string& strName,
-                      std::string& strError);
+    EResult AcquireIn(const std::string& strDir, const std::string& strName, std::string& strError);
     // The socket's path as bind and connect take it: sun_path holds only 108 bytes, so a
     // longer one goes through the directory's descriptor (/proc/self/fd/N/NAME).
     std::string SocketPath() const;

@@ -110,7 +110,8 @@ TEST(ShellFlow, CommandLineMistakesAreNamedForWhatTheyAre)
         std::string strMessage;
     } aCase[] = {
         {"an unknown option", "", "--bogus", "unknown option --bogus\n"},
-        {"an empty key script name", "", "--keys ''", "option --keys needs a value, not an empty one\n"},
+        {"an empty key script name", "", "--keys ''",
+         "option --keys needs a value, not an empty one\n"},
         {"a dump over a file", "", "--dump keys.txt",
          "cannot make dump directory keys.txt: something that is not a directory has that name\n"},
         {"a huge word in a key script", "1 " + std::string(size_t{1} << 20, 'x') + " down\n", "",
@@ -127,11 +128,13 @@ TEST(ShellFlow, CommandLineMistakesAreNamedForWhatTheyAre)
     }
     // A key script from a pipe.
     r.WriteFile("keys.txt", "3 Esc down\n");
-    const std::string strCommand = "cd '" + r.Dir() + "' && cat keys.txt | '" STARCATCH_HEADLESS
+    const std::string strCommand = "cd '" + r.Dir() +
+                                   "' && cat keys.txt | '" STARCATCH_HEADLESS
                                    "' --frames 5 --keys /dev/stdin --trace trace.jsonl 2> err.txt";
     EXPECT_EQ(WEXITSTATUS(std::system(strCommand.c_str())), 0) << r.ReadFile("err.txt");
-    EXPECT_NE(r.ReadFile("trace.jsonl").find("\"frame\":3,\"scene\":0,\"presented\":false,\"quit\":true"),
-              std::string::npos)
+    EXPECT_NE(
+        r.ReadFile("trace.jsonl").find("\"frame\":3,\"scene\":0,\"presented\":false,\"quit\":true"),
+        std::string::npos)
         << r.ReadFile("trace.jsonl");
 }
 

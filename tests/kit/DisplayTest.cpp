@@ -138,11 +138,12 @@ TEST(DisplaySettings, AUnicodeFileIsReadAndWhatIsIgnoredIsShownWhole)
     EXPECT_TRUE(again.Load(dir.File("settings.ini"), strWarning)) << strWarning;
     EXPECT_TRUE(again.m_bFullscreen);
     // A NUL would cut the message short, and a long value would fill the terminal.
-    dir.Write("bad.ini", std::string("[Display]\nScale=\0\0x\n", 20) + "Fullscreen=" +
-                             std::string(5000, '1') + "\n");
+    dir.Write("bad.ini", std::string("[Display]\nScale=\0\0x\n", 20) +
+                             "Fullscreen=" + std::string(5000, '1') + "\n");
     CDisplaySettings bad;
     EXPECT_FALSE(bad.Load(dir.File("bad.ini"), strWarning));
-    EXPECT_EQ(strWarning, dir.File("bad.ini") + ": ignored what is out of range: Scale=\\x00\\x00x" +
+    EXPECT_EQ(strWarning, dir.File("bad.ini") +
+                              ": ignored what is out of range: Scale=\\x00\\x00x" +
                               " Fullscreen=" + std::string(60, '1') + "... (5000 bytes)");
 }
 

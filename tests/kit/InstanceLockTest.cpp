@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <dirent.h>
-#include <fcntl.h>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -414,22 +414,22 @@ TEST_F(InstanceLockTest, AnUnwritableRuntimeDirectoryGivesWayToTheNextPlace)
     CTempDir home;
     const std::string strTmp = "/tmp/starcatch-65534";
     const bool bTmpThere = std::filesystem::exists(strTmp);
-    AsOrdinaryUser({dir.Path(), home.Path()},
-                   [&]
-                   {
-                       chmod(dir.Path().c_str(), 0500); // private, but no lock can be made
-                       setenv("HOME", home.Path().c_str(), 1);
-                       unsetenv("XDG_CACHE_HOME");
-                       CInstanceLock first;
-                       std::string strError;
-                       ASSERT_EQ(first.Acquire(kProgram, strError),
-                                 CInstanceLock::EResult::Acquired)
-                           << strError;
-                       const auto [eSecond, bRaised] = StartSecondCopy(first, kProgram);
-                       EXPECT_EQ(eSecond, CInstanceLock::EResult::OtherRunning);
-                       EXPECT_TRUE(bRaised);
-                       chmod(dir.Path().c_str(), 0700);
-                   });
+    AsOrdinaryUser(
+        {dir.Path(), home.Path()},
+        [&]
+        {
+            chmod(dir.Path().c_str(), 0500); // private, but no lock can be made
+            setenv("HOME", home.Path().c_str(), 1);
+            unsetenv("XDG_CACHE_HOME");
+            CInstanceLock first;
+            std::string strError;
+            ASSERT_EQ(first.Acquire(kProgram, strError), CInstanceLock::EResult::Acquired)
+                << strError;
+            const auto [eSecond, bRaised] = StartSecondCopy(first, kProgram);
+            EXPECT_EQ(eSecond, CInstanceLock::EResult::OtherRunning);
+            EXPECT_TRUE(bRaised);
+            chmod(dir.Path().c_str(), 0700);
+        });
     if (geteuid() == 0 && !bTmpThere)
     {
         std::filesystem::remove_all(strTmp);

@@ -217,9 +217,9 @@ TEST(Startup, AnOutputThatCannotBeWrittenWholeFailsTheRunAndSaysWhich)
     OnSmallDisk(small.Path(), 24,
                 [&]
                 {
-                    const CResult r = Start({STARCATCH_HEADLESS, "--frames", "7", "--trace",
-                                             small.File("trace.jsonl")},
-                                            cwd.Path(), {});
+                    const CResult r = Start(
+                        {STARCATCH_HEADLESS, "--frames", "7", "--trace", small.File("trace.jsonl")},
+                        cwd.Path(), {});
                     EXPECT_EQ(r.nExit, 1);
                     EXPECT_EQ(r.strStderr, "starcatch-headless: cannot write trace " +
                                                small.File("trace.jsonl") + ": " +

@@ -28,11 +28,6 @@ bool ParseCount(const std::string& s, uint64_t& n)
     return true;
 }
 
-std::string Shown(const std::string& s)
-{
-    return CMessageText::Printable(s);
-}
-
 constexpr size_t kMaxScript = size_t{64} << 20;
 
 // A key script from a file, or from a pipe or terminal (--keys /dev/stdin), up to kMaxScript.
@@ -117,11 +112,12 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
             return 0;
         }
         static const char* const s_apOption[] = {"--frames", "--dump-every", "--keys", "--trace",
-                                                  "--dump"};
+                                                 "--dump"};
         if (std::find(std::begin(s_apOption), std::end(s_apOption), a) == std::end(s_apOption))
         {
-            return Fail((a.rfind("-", 0) == 0 ? "unknown option " : "unknown argument ") +
-                        Shown(a));
+            std::string strWhy = a.rfind("-", 0) == 0 ? "unknown option " : "unknown argument ";
+            strWhy += CMessageText::Printable(a);
+            return Fail(strWhy);
         }
         if (i + 1 >= astrArg.size())
         {
@@ -136,15 +132,15 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         {
             if (!ParseCount(v, nFrames))
             {
-                return Fail("--frames needs a whole number, not \"" + Shown(v) + "\"");
+                return Fail(CMessageText::Quoted("--frames needs a whole number, not ", v));
             }
         }
         else if (a == "--dump-every")
         {
             if (!ParseCount(v, nDumpEvery) || nDumpEvery == 0)
             {
-                return Fail("--dump-every needs a number of at least 1, not \"" + Shown(v) +
-                            "\"");
+                return Fail(
+                    CMessageText::Quoted("--dump-every needs a number of at least 1, not ", v));
             }
         }
         else if (a == "--keys")
