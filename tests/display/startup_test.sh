@@ -5,6 +5,8 @@
 # Usage: startup_test.sh GAME. Exits 77 (skipped) where no X server can start.
 set -euo pipefail
 game=$(realpath "$1")
+# x11-utils, which chromium brings in: xdotool cannot see the box (see another_window).
+command -v xwininfo >/dev/null || { echo "SKIP: xwininfo is not installed"; exit 77; }
 source "$(dirname "$0")/xsession.sh"
 
 mkdir -m 0700 "$tmp/run" "$tmp/home" "$tmp/cwd"
