@@ -166,11 +166,18 @@ int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
 void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue)
 {
     const std::string strPath = GetIniPath();
+    const std::string strWrite = strSection + "\n" + strKey + "\n" + std::to_string(nValue);
+    if (strWrite == m_strFailedWrite)
+    {
+        return;
+    }
+    m_strFailedWrite.clear();
     std::string strWhy, strShown;
     switch (CProfile::Write(strSection, strKey, std::to_string(nValue), strPath, strWhy))
     {
     case CProfile::EWrite::Refused:
     case CProfile::EWrite::Failed:
+        m_strFailedWrite = strWrite;
         // The game goes on either way; the title reads the store 60 times a second, so the
         // player is told once per run rather than on every retry.
         if (!m_bWriteFailureReported)

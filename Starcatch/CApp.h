@@ -59,6 +59,9 @@ class CApp : public CAppRunner
     void UnmapShellKeys();
 
     bool m_bWriteFailureReported = false;
+    // The last write that failed ("section\nkey\nvalue"): not tried again until the value to
+    // write changes, since the title's reads would otherwise retry it 60 times a second.
+    std::string m_strFailedWrite;
     bool m_bInPlaceReported = false;
     static inline CFrameObserver* s_lpObserver = nullptr;
 };

@@ -80,9 +80,9 @@ class CDecoder
              std::vector<uint32_t>& anPixel);
 
   private:
-    bool Fail(const char* lpMessage)
+    bool Fail(const std::string& strMessage)
     {
-        m_strError = lpMessage;
+        m_strError = strMessage;
         return false;
     }
     bool ReadHeaders();
@@ -213,7 +213,10 @@ bool CDecoder::ReadHeaders()
     if (m_nWidth > CBmpDecoder::kMaxSide || m_nHeight > CBmpDecoder::kMaxSide ||
         m_nWidth * m_nHeight > CBmpDecoder::kMaxPixels)
     {
-        return Fail("the BMP picture is larger than the game accepts");
+        return Fail("the BMP picture is larger than the game accepts (" + std::to_string(m_nWidth) +
+                    " x " + std::to_string(m_nHeight) + "; at most " +
+                    std::to_string(CBmpDecoder::kMaxSide) + " pixels a side and " +
+                    std::to_string(CBmpDecoder::kMaxPixels) + " in all)");
     }
     if (!m_bOs2v2 && (m_nCompression == kJpeg || m_nCompression == kPng))
     {

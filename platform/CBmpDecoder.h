@@ -12,10 +12,11 @@
 class CBmpDecoder
 {
   public:
-    // What a game picture could use, kept small enough that three of them stay far below
-    // 100 MB: 4096 pixels a side, 4 Mi pixels (16 MiB decoded) in all.
-    static constexpr int kMaxSide = 4096;
-    static constexpr int64_t kMaxPixels = int64_t{1} << 22;
+    // What a game picture could ever use (the screen is 640 x 480, the largest picture a sheet
+    // of 64-pixel cells), with room to spare: 2048 pixels a side, 1 Mi pixels (4 MiB decoded)
+    // in all, so that three of the largest cost the game some 20 MB, not 80.
+    static constexpr int kMaxSide = 2048;
+    static constexpr int64_t kMaxPixels = int64_t{1} << 20;
     // Enough of a file's start for any header, colour masks and palette.
     static constexpr size_t kHeadBytes = 4096;
 

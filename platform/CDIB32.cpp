@@ -213,13 +213,15 @@ int CDIB32::LoadFromMemory(const uint8_t* lpData, size_t nSize)
 int CDIB32::Load(const std::string& strPath)
 {
     std::string strTried;
-    for (const auto& strCandidate : CFileLocator::Candidates(strPath))
+    for (const auto& strFound : CFileLocator::Candidates(strPath))
     {
+        // Messages name the file in full: the player may not know where the game was started.
+        const std::string strCandidate = CFileLocator::FullName(strFound);
         // Only a picture that is not there at all is looked for further: one that is there
         // but unreadable must be named, not silently replaced by another copy.
         CFile file;
         std::string strWhy;
-        switch (file.Open(strCandidate, kMaxBmpFile, strWhy))
+        switch (file.Open(strFound, kMaxBmpFile, strWhy))
         {
         case CFile::EOpen::Missing:
             strTried += "\n  " + strCandidate + ": not found";

@@ -3,6 +3,7 @@
 #include "CFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -39,6 +40,22 @@ std::vector<std::string> CFileLocator::Candidates(const std::string& strPath)
         }
     }
     return astr;
+}
+
+std::string CFileLocator::FullName(const std::string& strPath)
+{
+    if (strPath.empty() || strPath[0] == '/')
+    {
+        return strPath;
+    }
+    char* lpDir = getcwd(nullptr, 0);
+    if (!lpDir)
+    {
+        return strPath;
+    }
+    std::string strFull = lpDir;
+    std::free(lpDir);
+    return strFull + (strFull == "/" ? "" : "/") + strPath;
 }
 
 std::string CFileLocator::GetExecutableDir()

@@ -13,6 +13,9 @@ class CFileLocator
     static void ClearSearchDirs();
     // Every place a relative path is looked for, in order.
     static std::vector<std::string> Candidates(const std::string& strPath);
+    // A relative path with the current directory before it, for messages (as it is when the
+    // current directory has no name, having been deleted).
+    static std::string FullName(const std::string& strPath);
     // The directory holding the running executable, or "" when it cannot be read.
     static std::string GetExecutableDir();
     // Reads a whole regular file of at most nMaxSize bytes. Returns false with a reason.
@@ -20,6 +23,8 @@ class CFileLocator
                          std::string& strError);
     // How many files ReadFile has opened, for tests that hold reads to what they need.
     static unsigned long GetReadCount() { return s_nReads; }
+    // Counts a read done elsewhere (the progress store opens its file itself, to lock it).
+    static void CountRead() { ++s_nReads; }
 
   private:
     static inline unsigned long s_nReads = 0;

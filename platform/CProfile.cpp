@@ -3,6 +3,7 @@
 #include "CFileLocator.h"
 #include "CUtf16.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -311,18 +312,35 @@ std::string Encode(const CDecoded& d, const std::string& strText)
                                             : CUtf16::FromUtf8(strText, d.eOrder, d.strTail);
 }
 
-bool WriteAll(int fd, const std::string& strData)
+std::string Apply(const std::string& strOld, const std::string& strSection,
+                  const CProfile::CKeyValues& aKeyValue)
 {
-    size_t nDone = 0;
+    const CDecoded decoded = Decode(strOld);
+    std::string strText = decoded.strText;
+    for (const auto& [strKey, strValue] : aKeyValue)
+    {
+        strText = CProfile::SetValue(strText, strSection, strKey, strValue);
+    }
+    return Encode(decoded, strText);
+}
+
+bool WriteAllAt(int fd, const std::string& strData, size_t nFrom)
+{
+    size_t nDone = nFrom;
     while (nDone < strData.size())
     {
-        ssize_t n = write(fd, strData.data() + nDone, strData.size() - nDone);
+        ssize_t n =
+            pwrite(fd, strData.data() + nDone, strData.size() - nDone, static_cast<off_t>(nDone));
         if (n < 0 && errno == EINTR)
         {
             continue;
         }
         if (n <= 0)
         {
+            if (n == 0)
+            {
+                errno = ENOSPC;
+            }
             return false;
         }
         nDone += static_cast<size_t>(n);
@@ -333,6 +351,13 @@ bool WriteAll(int fd, const std::string& strData)
 std::string Reason(const std::string& strWhat)
 {
     return strWhat + ": " + std::strerror(errno);
+}
+
+std::string TooLarge(uint64_t nSize)
+{
+    return "it is larger than a progress file can be (" + std::to_string(nSize) +
+           " bytes; at most " + std::to_string(CProfile::kMaxFileSize >> 20) +
+           " MiB are read), so it is left as it is";
 }
 
 // Our own temporary files left by a copy killed mid-write: ".NAME.XXXXXX", owned by this user,
@@ -373,36 +398,207 @@ void RemoveStaleTemporaries(const std::string& strDir, const std::string& strNam
     closedir(lpDir);
 }
 
-// The way the Windows service writes: over the old bytes, then cut to length. Keeps the file's
-// inode, links, owner and mode, but a crash in the middle can leave it damaged.
-bool WriteInPlace(const std::string& strTarget, const std::string& strData, std::string& strWhy)
+// An in-place writer holds the file's own lock for the whole read, change and write, and a
+// reader holds it shared, so each sees the file whole. A holder that never lets go (a stopped
+// program) must not stop the game: after a bounded wait (nTries of 5 ms) the read goes on
+// without the lock, and the write gives up.
+constexpr int kWriterTries = 200;
+constexpr int kReaderTries = 20;
+
+bool LockFile(int fd, int nOperation, int nTries)
 {
-    int fd = open(strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    for (int nTry = 0; nTry < nTries; ++nTry)
+    {
+        if (flock(fd, nOperation | LOCK_NB) == 0)
+        {
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+        {
+            return false;
+        }
+        usleep(5000);
+    }
+    return false;
+}
+
+bool ReadFd(int fd, std::string& strData, std::string& strWhy)
+{
+    struct stat st
+    {
+    };
+    if (fstat(fd, &st) != 0)
+    {
+        strWhy = Reason("cannot look at it");
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > CProfile::kMaxFileSize)
+    {
+        strWhy = TooLarge(static_cast<uint64_t>(st.st_size));
+        return false;
+    }
+    strData.assign(static_cast<size_t>(st.st_size), '\0');
+    size_t nDone = 0;
+    while (nDone < strData.size())
+    {
+        ssize_t n =
+            pread(fd, strData.data() + nDone, strData.size() - nDone, static_cast<off_t>(nDone));
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n < 0)
+        {
+            strWhy = Reason("cannot read it");
+            return false;
+        }
+        if (n == 0)
+        {
+            break;
+        }
+        nDone += static_cast<size_t>(n);
+    }
+    strData.resize(nDone);
+    return true;
+}
+
+// The way the Windows service writes, over the old bytes and then cut to length, which keeps
+// the file's inode, links, owner and mode; a crash in the middle can still leave it damaged.
+// The new length is reserved before any old byte is touched: on a full disk the old file stays
+// as it was.
+CProfile::EWrite WriteInPlace(const std::string& strTarget, const std::string& strSection,
+                              const CProfile::CKeyValues& aKeyValue, std::string& strWhy)
+{
+    int fd = open(strTarget.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
         strWhy = Reason("cannot open it for writing");
-        return false;
+        return CProfile::EWrite::Failed;
     }
-    bool bOk = WriteAll(fd, strData) && ftruncate(fd, static_cast<off_t>(strData.size())) == 0 &&
-               fsync(fd) == 0;
-    if (!bOk)
+    CProfile::EWrite e = CProfile::EWrite::Failed;
+    std::string strOld;
+    if (!LockFile(fd, LOCK_EX, kWriterTries))
+    {
+        strWhy = "another program holds it locked";
+    }
+    else if (ReadFd(fd, strOld, strWhy))
+    {
+        const std::string strNew = Apply(strOld, strSection, aKeyValue);
+        const off_t nOld = static_cast<off_t>(strOld.size());
+        const off_t nNew = static_cast<off_t>(strNew.size());
+        int nError = 0;
+        if (strNew == strOld)
+        {
+            e = CProfile::EWrite::Unchanged;
+        }
+        else if (nNew > nOld && (nError = posix_fallocate(fd, nOld, nNew - nOld)) != 0)
+        {
+            // Nothing of the old file was touched; what the reservation added goes again.
+            if (ftruncate(fd, nOld) != 0)
+            {
+            }
+            errno = nError;
+            strWhy = Reason("no room to write it");
+        }
+        else if (!WriteAllAt(fd, strNew, 0) || ftruncate(fd, nNew) != 0 || fsync(fd) != 0)
+        {
+            strWhy = Reason("cannot write it");
+        }
+        else
+        {
+            e = CProfile::EWrite::InPlace;
+        }
+    }
+    if (close(fd) != 0 && e == CProfile::EWrite::InPlace)
     {
         strWhy = Reason("cannot write it");
+        e = CProfile::EWrite::Failed;
     }
-    if (close(fd) != 0 && bOk)
+    return e;
+}
+
+std::string DirOf(const std::string& strPath)
+{
+    const size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+}
+
+enum class EResolve
+{
+    Found,
+    Missing,
+    Refused,
+    Failed,
+};
+
+// Where a read or write of strPath goes, by one rule for both: a symbolic link is followed only
+// when it is the user's own, as the kernel's protected_symlinks rule does in shared
+// directories; a file with other hard links only when it and the directory that names it are
+// the user's own, since anyone who may write that directory may have linked any file there
+// (with protected_hardlinks off even one they cannot write). st is the target's stat.
+EResolve Resolve(const std::string& strPath, std::string& strTarget, struct stat& st,
+                 std::string& strWhy)
+{
+    strTarget = strPath;
+    if (lstat(strPath.c_str(), &st) != 0)
     {
-        strWhy = Reason("cannot write it");
-        bOk = false;
+        if (errno == ENOENT)
+        {
+            return EResolve::Missing;
+        }
+        strWhy = Reason("cannot look at it");
+        return EResolve::Failed;
     }
-    return bOk;
+    if (S_ISLNK(st.st_mode))
+    {
+        if (st.st_uid != geteuid())
+        {
+            strWhy = "a symbolic link owned by another user; it is not followed";
+            return EResolve::Refused;
+        }
+        char* lpReal = realpath(strPath.c_str(), nullptr);
+        if (!lpReal)
+        {
+            strWhy = Reason("a symbolic link that leads nowhere");
+            return EResolve::Failed;
+        }
+        strTarget = lpReal;
+        std::free(lpReal);
+        if (stat(strTarget.c_str(), &st) != 0)
+        {
+            strWhy = Reason(strTarget);
+            return EResolve::Failed;
+        }
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        strWhy = "not a regular file";
+        return EResolve::Failed;
+    }
+    if (st.st_nlink > 1)
+    {
+        struct stat stDir
+        {
+        };
+        if (st.st_uid != geteuid() || stat(DirOf(strTarget).c_str(), &stDir) != 0 ||
+            stDir.st_uid != geteuid())
+        {
+            strWhy = "a file with other hard links that is not the user's own, or not in the "
+                     "user's own directory; it is left alone";
+            return EResolve::Refused;
+        }
+    }
+    return EResolve::Found;
 }
 } // namespace
 
 namespace
 {
-// The last file read, and what stat said of it then. The title reads the store twice a frame;
-// a stat that shows the same file unchanged (device, inode, size, modification time to the
-// nanosecond) stands for a read, and anything else another program did is read anew.
+// The last file read, what stat said of it then, and the values looked up in it. The title
+// reads the store twice a frame; a stat that shows the same file unchanged (device, inode,
+// size, modification time to the nanosecond) stands for a read, and anything else another
+// program did is read anew. A file read anew with the same bytes keeps its looked-up values,
+// so a large file is parsed once per change, not once per read.
 struct CReadCache
 {
     std::string strPath;
@@ -411,7 +607,20 @@ struct CReadCache
     off_t nSize = -1;
     timespec tmModified{};
     std::string strData;
+    struct CLookup
+    {
+        std::string strSection, strKey;
+        bool bFound;
+        std::string strValue;
+    };
+    std::vector<CLookup> aLookup;
 };
+
+CReadCache& Cache()
+{
+    static CReadCache s_cache;
+    return s_cache;
+}
 
 bool SameFile(const CReadCache& cache, const std::string& strPath, const struct stat& st)
 {
@@ -430,41 +639,47 @@ bool SameFile(const CReadCache& cache, const std::string& strPath, const struct 
            cache.tmModified.tv_nsec == st.st_mtim.tv_nsec;
 }
 
-// lpKnown: a stat of the path the caller has just taken, so that it is not taken twice.
-bool ReadCached(const std::string& strPath, std::string& strData, std::string& strError,
-                const struct stat* lpKnown = nullptr)
+// st: the stat of the path the caller has just taken (the target of a followed link).
+bool ReadCached(const std::string& strPath, const struct stat& st, std::string& strError)
 {
-    static CReadCache s_cache;
-    struct stat st
+    CReadCache& cache = Cache();
+    if (SameFile(cache, strPath, st))
     {
-    };
-    if (lpKnown)
-    {
-        st = *lpKnown;
-    }
-    else if (stat(strPath.c_str(), &st) != 0)
-    {
-        strError = std::strerror(errno);
-        s_cache.nSize = -1;
-        return false;
-    }
-    if (S_ISREG(st.st_mode) && SameFile(s_cache, strPath, st))
-    {
-        strData = s_cache.strData;
         return true;
     }
-    s_cache.nSize = -1;
-    if (!CFileLocator::ReadFile(strPath, CProfile::kMaxFileSize, strData, strError))
+    cache.nSize = -1;
+    if (static_cast<uint64_t>(st.st_size) > CProfile::kMaxFileSize)
+    {
+        strError = TooLarge(static_cast<uint64_t>(st.st_size));
+        return false;
+    }
+    CFileLocator::CountRead();
+    std::string strData;
+    int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+    {
+        strError = Reason("cannot open it");
+        return false;
+    }
+    // Without the lock after a bounded wait: a reader never stops the game.
+    LockFile(fd, LOCK_SH, kReaderTries);
+    const bool bRead = ReadFd(fd, strData, strError);
+    close(fd);
+    if (!bRead)
     {
         return false;
     }
+    if (strData != cache.strData)
+    {
+        cache.strData = std::move(strData);
+        cache.aLookup.clear();
+    }
     // Kept with the stat taken before the read: a change in between shows at the next stat.
-    s_cache.strPath = strPath;
-    s_cache.nDev = st.st_dev;
-    s_cache.nIno = st.st_ino;
-    s_cache.nSize = st.st_size;
-    s_cache.tmModified = st.st_mtim;
-    s_cache.strData = strData;
+    cache.strPath = strPath;
+    cache.nDev = st.st_dev;
+    cache.nIno = st.st_ino;
+    cache.nSize = st.st_size;
+    cache.tmModified = st.st_mtim;
     return true;
 }
 } // namespace
@@ -472,13 +687,33 @@ bool ReadCached(const std::string& strPath, std::string& strData, std::string& s
 int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
                      const std::string& strPath)
 {
-    std::string strData, strError, strValue;
-    if (strPath.empty() || !ReadCached(strPath, strData, strError) ||
-        !FindValue(Decode(strData).strText, strSection, strKey, strValue) || strValue.empty())
+    std::string strTarget, strWhy;
+    struct stat st
+    {
+    };
+    if (strPath.empty() || Resolve(strPath, strTarget, st, strWhy) != EResolve::Found ||
+        !ReadCached(strTarget, st, strWhy))
     {
         return nDefault;
     }
-    return ParseInt(strValue);
+    CReadCache& cache = Cache();
+    auto it = std::find_if(cache.aLookup.begin(), cache.aLookup.end(),
+                           [&](const auto& l)
+                           { return l.strSection == strSection && l.strKey == strKey; });
+    if (it == cache.aLookup.end())
+    {
+        ++s_nParses;
+        CReadCache::CLookup lookup{strSection, strKey, false, {}};
+        lookup.bFound =
+            FindValue(Decode(cache.strData).strText, strSection, strKey, lookup.strValue);
+        cache.aLookup.push_back(std::move(lookup));
+        it = cache.aLookup.end() - 1;
+    }
+    if (!it->bFound || it->strValue.empty())
+    {
+        return nDefault;
+    }
+    return ParseInt(it->strValue);
 }
 
 bool CProfile::WriteString(const std::string& strSection, const std::string& strKey,
@@ -504,42 +739,20 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues
         strWhy = "no path (the current directory cannot be read)";
         return EWrite::Failed;
     }
-    std::string strTarget = strPath;
+    std::string strTarget;
     struct stat st
     {
     };
     bool bExists = false;
-    if (lstat(strPath.c_str(), &st) == 0)
+    switch (Resolve(strPath, strTarget, st, strWhy))
     {
-        if (S_ISLNK(st.st_mode))
-        {
-            // Followed only when it is the user's own, as the kernel's protected_symlinks
-            // rule does in shared directories: a link planted by someone else could aim a
-            // write at any file this user may change.
-            if (st.st_uid != geteuid())
-            {
-                strWhy = "a symbolic link owned by another user; it is not followed";
-                return EWrite::Refused;
-            }
-            char* lpReal = realpath(strPath.c_str(), nullptr);
-            if (!lpReal)
-            {
-                strWhy = Reason("a symbolic link that leads nowhere");
-                return EWrite::Failed;
-            }
-            strTarget = lpReal;
-            std::free(lpReal);
-            if (stat(strTarget.c_str(), &st) != 0)
-            {
-                strWhy = Reason(strTarget);
-                return EWrite::Failed;
-            }
-        }
-        if (!S_ISREG(st.st_mode))
-        {
-            strWhy = "not a regular file";
-            return EWrite::Failed;
-        }
+    case EResolve::Refused:
+        return EWrite::Refused;
+    case EResolve::Failed:
+        return EWrite::Failed;
+    case EResolve::Missing:
+        break;
+    case EResolve::Found:
         // Read-only means the write bits, for root too, who may write anything.
         if ((st.st_mode & 0222) == 0 || access(strTarget.c_str(), W_OK) != 0)
         {
@@ -547,54 +760,52 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues
             return EWrite::Refused;
         }
         bExists = true;
+        break;
     }
-    else if (errno != ENOENT)
+    // A file with other names keeps them all only when it is written where it is.
+    if (bExists && st.st_nlink > 1)
     {
-        strWhy = Reason("cannot look at it");
-        return EWrite::Failed;
+        return WriteInPlace(strTarget, strSection, aKeyValue, strWhy);
     }
 
-    std::string strOld, strError;
-    if (bExists && !ReadCached(strTarget, strOld, strError, &st))
+    std::string strError;
+    if (bExists && !ReadCached(strTarget, st, strError))
     {
         strWhy = "cannot read it (" + strError + ")"; // never replace what could not be read
         return EWrite::Failed;
     }
-    const CDecoded decoded = Decode(strOld);
-    std::string strText = decoded.strText;
-    for (const auto& [strKey, strValue] : aKeyValue)
-    {
-        strText = SetValue(strText, strSection, strKey, strValue);
-    }
-    const std::string strNew = Encode(decoded, strText);
+    const std::string strOld = bExists ? Cache().strData : std::string{};
+    const std::string strNew = Apply(strOld, strSection, aKeyValue);
     if (bExists && strNew == strOld)
     {
         return EWrite::Unchanged;
     }
 
-    size_t nSlash = strTarget.rfind('/');
-    std::string strDir = nSlash == std::string::npos ? "." : strTarget.substr(0, nSlash);
-    std::string strName = nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
-    RemoveStaleTemporaries(strDir, strName);
-    // A file with other names keeps them all only when it is written where it is.
-    if (bExists && st.st_nlink > 1)
-    {
-        return WriteInPlace(strTarget, strNew, strWhy) ? EWrite::InPlace : EWrite::Failed;
-    }
+    const std::string strDir = DirOf(strTarget);
+    const size_t nSlash = strTarget.rfind('/');
+    const std::string strName =
+        nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
     std::string strTemp = strDir + "/." + strName + ".XXXXXX";
     int fd = mkstemp(strTemp.data());
     if (fd < 0)
     {
         const std::string strTempWhy = Reason("cannot make a temporary file in " + strDir);
-        if (bExists && WriteInPlace(strTarget, strNew, strWhy))
+        if (!bExists)
         {
             strWhy = strTempWhy;
-            return EWrite::InPlace;
+            return EWrite::Failed;
         }
-        strWhy = bExists ? strWhy : strTempWhy;
-        return EWrite::Failed;
+        const EWrite e = WriteInPlace(strTarget, strSection, aKeyValue, strWhy);
+        if (e == EWrite::InPlace)
+        {
+            strWhy = strTempWhy;
+        }
+        return e;
     }
     flock(fd, LOCK_EX); // marks the file as in use for RemoveStaleTemporaries
+    // Only where a temporary file can be made can one have been left behind: a directory that
+    // refuses ours is not searched on every try.
+    RemoveStaleTemporaries(strDir, strName);
     mode_t nMode;
     if (bExists)
     {
@@ -614,9 +825,9 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues
     {
         close(fd);
         unlink(strTemp.c_str());
-        return WriteInPlace(strTarget, strNew, strWhy) ? EWrite::InPlace : EWrite::Failed;
+        return WriteInPlace(strTarget, strSection, aKeyValue, strWhy);
     }
-    bOk = bOk && WriteAll(fd, strNew) && fsync(fd) == 0;
+    bOk = bOk && WriteAllAt(fd, strNew, 0) && fsync(fd) == 0;
     if (!bOk)
     {
         strWhy = Reason("cannot write " + strTemp);

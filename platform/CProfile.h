@@ -17,7 +17,8 @@ class CProfile
                       const std::string& strPath);
     // Sets the key, creating the file and section as needed. The file is replaced atomically
     // (a temporary file renamed over it), so a crash mid-write never leaves it damaged, and a
-    // read-only file is left alone. Returns false when nothing could be written.
+    // read-only file is left alone. Returns false when nothing could be written. Reads and
+    // writes follow a link (symbolic, or another hard link) only when it is the user's own.
     static bool WriteString(const std::string& strSection, const std::string& strKey,
                             const std::string& strValue, const std::string& strPath);
 
@@ -33,7 +34,9 @@ class CProfile
     // The same, telling the caller what happened. A UTF-16 file with a byte-order mark is
     // written back in its own encoding. A link is followed only when it is the user's own; a
     // file with more than one link, or one whose owner a replacement could not keep, is written
-    // in place. Our own temporary files left by a killed write are removed.
+    // in place, under the file's own lock (flock) and only once the new length is reserved, so
+    // a full disk leaves the old file whole. Our own temporary files left by a killed write are
+    // removed.
     static EWrite Write(const std::string& strSection, const std::string& strKey,
                         const std::string& strValue, const std::string& strPath,
                         std::string& strWhy);
@@ -51,5 +54,13 @@ class CProfile
     // Digits beyond 32 bits wrap, as the Windows conversion does.
     static int ParseInt(const std::string& strText);
 
-    static constexpr size_t kMaxFileSize = size_t{64} << 20;
+    // What is read of a progress file at most: far more than any holds. A larger file is
+    // neither read nor written, never cut.
+    static constexpr size_t kMaxFileSize = size_t{16} << 20;
+    // How many times GetInt has looked a key up in a file's text, for tests that hold the
+    // parsing to once per change of the file.
+    static unsigned long GetParseCount() { return s_nParses; }
+
+  private:
+    static inline unsigned long s_nParses = 0;
 };

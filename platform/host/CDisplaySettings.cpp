@@ -1,12 +1,15 @@
 #include "CDisplaySettings.h"
 
 #include "../CFile.h"
+#include "../CMessageText.h"
 #include "../CProfile.h"
+#include "../CUtf16.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -19,8 +22,36 @@ bool IsNumber(const std::string& s)
            s.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
+std::string NotOurs(const std::string& strDir, uid_t nOwner)
+{
+    return strDir + " belongs to another user (" + std::to_string(nOwner) +
+           "), so nothing of this user's is made or kept in it";
+}
+
+// Makes strDir (mode 0700) when it is missing. Run as root with another user's HOME (sudo -E,
+// su without -), a folder made or a file written there would be root's, and the user could
+// no longer change their own settings: only the user's own folders are made in or written to.
 bool MakeDir(const std::string& strDir, std::string& strError)
 {
+    struct stat st
+    {
+    };
+    if (stat(strDir.c_str(), &st) == 0)
+    {
+        if (st.st_uid != geteuid())
+        {
+            strError = NotOurs(strDir, st.st_uid);
+            return false;
+        }
+        return true;
+    }
+    const size_t nSlash = strDir.rfind('/');
+    const std::string strParent = nSlash == 0 ? "/" : strDir.substr(0, nSlash);
+    if (nSlash != std::string::npos && stat(strParent.c_str(), &st) == 0 && st.st_uid != geteuid())
+    {
+        strError = NotOurs(strParent, st.st_uid);
+        return false;
+    }
     if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST)
     {
         strError = strDir + ": " + std::strerror(errno);
@@ -62,6 +93,13 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
     case CFile::EOpen::Opened:
         break;
     }
+    // Saved "as Unicode" by an editor, it is read as the progress file is, and a write keeps
+    // its encoding.
+    if (const CUtf16::EOrder eOrder = CUtf16::Detect(strData); eOrder != CUtf16::EOrder::None)
+    {
+        std::string strTail;
+        strData = CUtf16::ToUtf8(strData, eOrder, strTail);
+    }
     std::string strScale, strFullscreen;
     std::string strBad;
     if (CProfile::FindValue(strData, "Display", "Scale", strScale))
@@ -73,7 +111,7 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
         }
         else
         {
-            strBad += " Scale=" + strScale;
+            strBad += " Scale=" + CMessageText::Printable(strScale);
         }
     }
     if (CProfile::FindValue(strData, "Display", "Fullscreen", strFullscreen))
@@ -84,7 +122,7 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
         }
         else
         {
-            strBad += " Fullscreen=" + strFullscreen;
+            strBad += " Fullscreen=" + CMessageText::Printable(strFullscreen);
         }
     }
     if (!strBad.empty())

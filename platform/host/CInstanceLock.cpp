@@ -91,14 +91,26 @@ bool SocketAddress(const std::string& strPath, sockaddr_un& addr)
 
 CInstanceLock::~CInstanceLock()
 {
+    Release();
+}
+
+void CInstanceLock::Release()
+{
     if (m_nListenFd >= 0)
     {
         close(m_nListenFd);
-        unlink(m_strSocketPath.c_str());
+        m_nListenFd = -1;
+        unlinkat(m_nDirFd, m_strSocketName.c_str(), 0);
+    }
+    if (m_nDirFd >= 0)
+    {
+        close(m_nDirFd);
+        m_nDirFd = -1;
     }
     if (m_nLockFd >= 0)
     {
         close(m_nLockFd); // releases the flock
+        m_nLockFd = -1;
     }
 }
 
@@ -130,19 +142,70 @@ std::string CInstanceLock::LockName(const std::string& strProgramPath)
     return s;
 }
 
+std::string CInstanceLock::ProgramKey(const std::string& strExeLink)
+{
+    std::string strPath(256, '\0');
+    for (;;)
+    {
+        const ssize_t n = readlink(strExeLink.c_str(), strPath.data(), strPath.size());
+        if (n < 0)
+        {
+            break;
+        }
+        if (static_cast<size_t>(n) < strPath.size())
+        {
+            strPath.resize(static_cast<size_t>(n));
+            return strPath;
+        }
+        strPath.resize(strPath.size() * 2); // it may have been cut: try again with more room
+    }
+    // Past PATH_MAX the kernel gives no path; the file itself still has its identity. A path
+    // never starts with '@', so no path names the same lock.
+    struct stat st
+    {
+    };
+    if (stat(strExeLink.c_str(), &st) != 0)
+    {
+        return {};
+    }
+    std::string strKey = "@";
+    strKey += std::to_string(st.st_dev);
+    strKey += ':';
+    strKey += std::to_string(st.st_ino);
+    return strKey;
+}
+
 bool CInstanceLock::GetPrivateDir(std::string& strDir, std::string& strError)
 {
-    const char* lpRuntime = std::getenv("XDG_RUNTIME_DIR");
-    if (lpRuntime && lpRuntime[0] == '/' && IsPrivateDir(lpRuntime, strError))
+    std::string strWhy;
+    for (int nPlace = 0; nPlace < kPlaces; ++nPlace)
     {
-        strDir = lpRuntime;
-        return true;
+        if (GetPrivateDir(nPlace, strDir, strWhy))
+        {
+            return true;
+        }
+        strError += (strError.empty() ? "" : "; ") + strWhy;
     }
-    strDir = "/tmp/starcatch-" + std::to_string(geteuid());
-    std::string strTmpError;
-    if (MakePrivateDir(strDir, strTmpError))
+    return false;
+}
+
+bool CInstanceLock::GetPrivateDir(int nPlace, std::string& strDir, std::string& strError)
+{
+    if (nPlace == 0)
     {
-        return true;
+        const char* lpRuntime = std::getenv("XDG_RUNTIME_DIR");
+        if (!lpRuntime || lpRuntime[0] != '/')
+        {
+            strError = "XDG_RUNTIME_DIR is not set";
+            return false;
+        }
+        strDir = lpRuntime;
+        return IsPrivateDir(strDir, strError);
+    }
+    if (nPlace == 1)
+    {
+        strDir = "/tmp/starcatch-" + std::to_string(geteuid());
+        return MakePrivateDir(strDir, strError);
     }
     // Anyone may take that name in /tmp first; the user's own cache folder is out of reach
     // of other users, so the check cannot be switched off from outside.
@@ -158,22 +221,16 @@ bool CInstanceLock::GetPrivateDir(std::string& strDir, std::string& strError)
     }
     if (strCache.empty())
     {
-        strError = strTmpError + ", and there is no home directory";
+        strError = "there is no home directory";
         return false;
     }
     if (mkdir(strCache.c_str(), 0700) != 0 && errno != EEXIST)
     {
-        strError = strTmpError + "; " + strCache + ": " + std::strerror(errno);
+        strError = strCache + ": " + std::strerror(errno);
         return false;
     }
     strDir = strCache + "/starcatch";
-    std::string strCacheError;
-    if (!MakePrivateDir(strDir, strCacheError))
-    {
-        strError = strTmpError + "; " + strCacheError;
-        return false;
-    }
-    return true;
+    return MakePrivateDir(strDir, strError);
 }
 
 long CInstanceLock::ReadOwnerPid(int nFd) const
@@ -183,38 +240,67 @@ long CInstanceLock::ReadOwnerPid(int nFd) const
     return n > 0 ? std::strtol(acBuf, nullptr, 10) : 0;
 }
 
+std::string CInstanceLock::SocketPath() const
+{
+    const std::string strPath = m_strDir + "/" + m_strSocketName;
+    return strPath.size() < sizeof(sockaddr_un::sun_path)
+               ? strPath
+               : "/proc/self/fd/" + std::to_string(m_nDirFd) + "/" + m_strSocketName;
+}
+
 CInstanceLock::EResult CInstanceLock::Acquire(const std::string& strProgramPath,
                                               std::string& strError)
 {
-    std::string strDir;
-    if (!GetPrivateDir(strDir, strError))
+    const std::string strName = LockName(strProgramPath);
+    // Any place where the lock cannot be made (not private, not writable, full) gives way to
+    // the next: a copy that ran without the check beside another would run twice.
+    std::string strWhy;
+    for (int nPlace = 0; nPlace < kPlaces; ++nPlace)
     {
-        return EResult::Unavailable;
+        std::string strDir, strPlaceError;
+        if (GetPrivateDir(nPlace, strDir, strPlaceError))
+        {
+            const EResult e = AcquireIn(strDir, strName, strPlaceError);
+            if (e != EResult::Unavailable)
+            {
+                strError = strPlaceError;
+                return e;
+            }
+        }
+        strWhy += (strWhy.empty() ? "" : "; ") + strPlaceError;
     }
-    std::string strName = LockName(strProgramPath);
+    strError = strWhy;
+    return EResult::Unavailable;
+}
+
+CInstanceLock::EResult CInstanceLock::AcquireIn(const std::string& strDir,
+                                                const std::string& strName, std::string& strError)
+{
+    Release();
     std::string strLock = strDir + "/" + strName + ".lock";
     m_nLockFd = open(strLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_nLockFd < 0)
+    m_nDirFd = open(strDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_nLockFd < 0 || m_nDirFd < 0)
     {
         strError = strLock + ": " + std::strerror(errno);
+        Release();
         return EResult::Unavailable;
     }
-    // sun_path holds only 108 bytes, so the socket is named by a hash of the lock name.
-    m_strSocketPath = strDir + "/starcatch-" + HashName(strName) + ".sock";
+    m_strDir = strDir;
+    // The socket is named by a hash of the lock name, which may be long.
+    m_strSocketName = "starcatch-" + HashName(strName) + ".sock";
     if (flock(m_nLockFd, LOCK_EX | LOCK_NB) != 0)
     {
         const int nError = errno;
         if (nError != EWOULDBLOCK)
         {
-            close(m_nLockFd);
-            m_nLockFd = -1;
             strError = strLock + ": " + std::strerror(nError);
+            Release();
             return EResult::Unavailable;
         }
         const bool bTaken = SendRaise();
         const long nPid = ReadOwnerPid(m_nLockFd);
-        close(m_nLockFd);
-        m_nLockFd = -1;
+        Release();
         if (bTaken)
         {
             return EResult::OtherRunning;
@@ -232,15 +318,15 @@ CInstanceLock::EResult CInstanceLock::Acquire(const std::string& strProgramPath,
         // Only the message of a later copy loses the number; the lock itself holds.
     }
     sockaddr_un addr{};
-    if (!SocketAddress(m_strSocketPath, addr))
+    if (!SocketAddress(SocketPath(), addr))
     {
         return EResult::Acquired; // no raise channel, but still the only copy
     }
-    unlink(m_strSocketPath.c_str()); // a killed copy's socket; we hold the lock now
+    unlinkat(m_nDirFd, m_strSocketName.c_str(), 0); // a killed copy's socket; the lock is ours
     m_nListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_nListenFd >= 0 &&
         (bind(m_nListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-         chmod(m_strSocketPath.c_str(), 0600) != 0 || listen(m_nListenFd, 4) != 0))
+         fchmodat(m_nDirFd, m_strSocketName.c_str(), 0600, 0) != 0 || listen(m_nListenFd, 4) != 0))
     {
         close(m_nListenFd);
         m_nListenFd = -1;
@@ -251,7 +337,7 @@ CInstanceLock::EResult CInstanceLock::Acquire(const std::string& strProgramPath,
 bool CInstanceLock::SendRaise() const
 {
     sockaddr_un addr{};
-    if (!SocketAddress(m_strSocketPath, addr))
+    if (!SocketAddress(SocketPath(), addr))
     {
         return false;
     }

@@ -35,16 +35,32 @@ class CInstanceLock
 
     // The path with '%' and '+' escaped and then each '/' made a '+': no two paths share a name.
     static std::string LockName(const std::string& strProgramPath);
-    // XDG_RUNTIME_DIR, else a 0700 directory of the user's own under /tmp, else one in the
-    // user's cache folder; each verified before it is used.
+    // What names the running program file (strExeLink: /proc/self/exe, or another process's):
+    // its full path, or where the kernel cannot give a path that long (over PATH_MAX), its
+    // device and inode, so that no two program files share a lock.
+    static std::string ProgramKey(const std::string& strExeLink = "/proc/self/exe");
+    // The places for the lock, in order: XDG_RUNTIME_DIR, else a 0700 directory of the user's
+    // own under /tmp, else one in the user's cache folder; each verified (and the last two
+    // made) before it is used. GetPrivateDir gives place nPlace (0 to kPlaces - 1), or false
+    // with the reason where it cannot be used; without nPlace, the first that can.
+    static constexpr int kPlaces = 3;
+    static bool GetPrivateDir(int nPlace, std::string& strDir, std::string& strError);
     static bool GetPrivateDir(std::string& strDir, std::string& strError);
     static bool IsPeerAllowed(uid_t nPeer, uid_t nSelf) { return nPeer == nSelf; }
 
   private:
+    // Takes or finds the lock in one place; Unavailable when the lock cannot be made there.
+    EResult AcquireIn(const std::string& strDir, const std::string& strName, std::string& strError);
+    // The socket's path as bind and connect take it: sun_path holds only 108 bytes, so a
+    // longer one goes through the directory's descriptor (/proc/self/fd/N/NAME).
+    std::string SocketPath() const;
     bool SendRaise() const;
     long ReadOwnerPid(int nFd) const;
+    void Release();
 
     int m_nLockFd = -1;
     int m_nListenFd = -1;
-    std::string m_strSocketPath;
+    int m_nDirFd = -1;
+    std::string m_strDir;
+    std::string m_strSocketName;
 };

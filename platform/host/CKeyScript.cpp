@@ -1,5 +1,6 @@
 #include "CKeyScript.h"
 
+#include "../CMessageText.h"
 #include "CHost.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
         if (strFrame.size() > 18 || !std::all_of(strFrame.begin(), strFrame.end(),
                                                  [](char c) { return c >= '0' && c <= '9'; }))
         {
-            return Fail("\"" + strFrame + "\" is not a frame number");
+            return Fail(CMessageText::Quoted("", strFrame) + " is not a frame number");
         }
         CEvent ev;
         ev.nFrame = std::stoull(strFrame);
@@ -99,12 +100,14 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
                 !std::all_of(strValue.begin() + static_cast<long>(nDigits), strValue.end(),
                              [](char c) { return c >= '0' && c <= '9'; }))
             {
-                return Fail("\"" + strValue + "\" is not a stick position (-32768 to 32767)");
+                return Fail(CMessageText::Quoted("", strValue) +
+                            " is not a stick position (-32768 to 32767)");
             }
             ev.nAxisValue = std::stoi(strValue);
             if (ev.nAxisValue < -32768 || ev.nAxisValue > 32767)
             {
-                return Fail("\"" + strValue + "\" is not a stick position (-32768 to 32767)");
+                return Fail(CMessageText::Quoted("", strValue) +
+                            " is not a stick position (-32768 to 32767)");
             }
         }
         else if (astrWord.size() == 3)
@@ -113,8 +116,8 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
             ev.nPadButton = ev.nScanCode == 0 ? PadButtonOf(astrWord[1]) : -1;
             if (ev.nScanCode == 0 && ev.nPadButton < 0)
             {
-                return Fail("unknown key \"" + astrWord[1] +
-                            "\" (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
+                return Fail(CMessageText::Quoted("unknown key ", astrWord[1]) +
+                            " (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
                             "KPEnter, PadUp PadDown PadLeft PadRight PadA PadStart PadBack, or the "
                             "axes PadLeftX PadLeftY)");
             }
@@ -124,7 +127,7 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
             }
             else if (astrWord[2] != "up")
             {
-                return Fail("expected \"down\" or \"up\", not \"" + astrWord[2] + "\"");
+                return Fail(CMessageText::Quoted("expected \"down\" or \"up\", not ", astrWord[2]));
             }
         }
         else

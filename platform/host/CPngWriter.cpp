@@ -1,6 +1,8 @@
 #include "CPngWriter.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -15,10 +17,11 @@ void Append(void* lpContext, void* lpData, int nSize)
 }
 
 bool Encode(const std::string& strPath, const uint32_t* lpPixels, int nWidth, int nHeight,
-            bool bAlpha)
+            bool bAlpha, std::string& strError)
 {
     if (nWidth <= 0 || nHeight <= 0 || nWidth > (1 << 15) || nHeight > (1 << 15))
     {
+        strError = "no picture of that size can be written";
         return false;
     }
     const int nChannels = bAlpha ? 4 : 3;
@@ -41,26 +44,39 @@ bool Encode(const std::string& strPath, const uint32_t* lpPixels, int nWidth, in
                                 nWidth * nChannels) ||
         abOut.empty())
     {
+        strError = "the picture could not be encoded";
         return false;
     }
     FILE* f = std::fopen(strPath.c_str(), "wb");
     if (!f)
     {
+        strError = std::strerror(errno);
         return false;
     }
-    bool bOk = std::fwrite(abOut.data(), 1, abOut.size(), f) == abOut.size();
-    return (std::fclose(f) == 0) && bOk;
+    // Checked to the end: a full disk often shows only when the buffer is written at close.
+    bool bOk = std::fwrite(abOut.data(), 1, abOut.size(), f) == abOut.size() && std::fflush(f) == 0;
+    if (!bOk)
+    {
+        strError = std::strerror(errno);
+    }
+    if (std::fclose(f) != 0 && bOk)
+    {
+        strError = std::strerror(errno);
+        bOk = false;
+    }
+    return bOk;
 }
 } // namespace
 
 bool CPngWriter::Write(const std::string& strPath, const uint32_t* lpPixels, int nWidth,
-                       int nHeight)
+                       int nHeight, std::string& strError)
 {
-    return Encode(strPath, lpPixels, nWidth, nHeight, false);
+    return Encode(strPath, lpPixels, nWidth, nHeight, false, strError);
 }
 
 bool CPngWriter::WriteWithAlpha(const std::string& strPath, const uint32_t* lpPixels, int nWidth,
                                 int nHeight)
 {
-    return Encode(strPath, lpPixels, nWidth, nHeight, true);
+    std::string strError;
+    return Encode(strPath, lpPixels, nWidth, nHeight, true, strError);
 }

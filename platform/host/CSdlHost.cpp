@@ -85,6 +85,7 @@ bool CSdlHost::CheckDisplay(std::string& strError)
     // does with the game's options; this was only a look.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     m_bVideo = false;
+    m_bDisplayFound = true;
     return true;
 }
 
@@ -544,7 +545,7 @@ void CSdlHost::Sleep(uint32_t nMilliseconds)
 
 void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strText)
 {
-    if (m_bVideo)
+    if (m_bVideo || m_bDisplayFound)
     {
         // A window not yet shown is no parent: the box stands alone.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, strTitle.c_str(), strText.c_str(),

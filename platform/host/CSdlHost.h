@@ -27,7 +27,9 @@ class CSdlHost : public CHost
     void SetInstanceLock(CInstanceLock* lpLock) { m_lpLock = lpLock; }
 
     // Whether a window can be opened at all, before the game takes its single-copy lock:
-    // false with the reason when there is no display.
+    // false with the reason when there is no display. Once it has said yes, ShowMessage shows
+    // its box even before a window is opened (a start turned away by a copy that does not
+    // answer).
     bool CheckDisplay(std::string& strError);
     // True once the window is on the screen: it is shown with the first frame.
     bool IsWindowShown() const;
@@ -74,6 +76,7 @@ class CSdlHost : public CHost
     };
 
     bool m_bVideo = false;
+    bool m_bDisplayFound = false; // CheckDisplay saw one: a box can be shown before the window
     bool m_bCloseRequested = false;
     bool m_bShown = false;
     std::unique_ptr<SDL_Window, CWindowDeleter> m_lpWindow;

@@ -100,6 +100,45 @@ TEST(ShellFlow, BadOptionsAndScriptLinesAreRefusedClearly)
     EXPECT_NE(r.Stderr().find("unknown option --bogus"), std::string::npos);
 }
 
+TEST(ShellFlow, CommandLineMistakesAreNamedForWhatTheyAre)
+{
+    CRunner r;
+    const struct
+    {
+        const char* lpName;
+        std::string strKeys;
+        std::string strExtra;
+        std::string strMessage;
+    } aCase[] = {
+        {"an unknown option", "", "--bogus", "unknown option --bogus\n"},
+        {"an empty key script name", "", "--keys ''",
+         "option --keys needs a value, not an empty one\n"},
+        {"a dump over a file", "", "--dump keys.txt",
+         "cannot make dump directory keys.txt: something that is not a directory has that name\n"},
+        {"a huge word in a key script", "1 " + std::string(size_t{1} << 20, 'x') + " down\n", "",
+         "keys.txt: line 1: unknown key \"" + std::string(60, 'x') + "... (1048576 bytes)\""},
+        {"a NUL in a key script", std::string("1 Esc do\0wn\n", 12), "",
+         "keys.txt: line 1: expected \"down\" or \"up\", not \"do\\x00wn\"\n"},
+    };
+    for (const auto& c : aCase)
+    {
+        EXPECT_EQ(r.Run(5, c.strKeys, c.strExtra), 2) << c.lpName;
+        EXPECT_EQ(r.Stderr().rfind("starcatch-headless: " + c.strMessage, 0), 0u)
+            << c.lpName << ": " << r.Stderr().substr(0, 300);
+        EXPECT_LT(r.Stderr().find('\n'), 400u) << c.lpName << ": one short line";
+    }
+    // A key script from a pipe.
+    r.WriteFile("keys.txt", "3 Esc down\n");
+    const std::string strCommand = "cd '" + r.Dir() +
+                                   "' && cat keys.txt | '" STARCATCH_HEADLESS
+                                   "' --frames 5 --keys /dev/stdin --trace trace.jsonl 2> err.txt";
+    EXPECT_EQ(WEXITSTATUS(std::system(strCommand.c_str())), 0) << r.ReadFile("err.txt");
+    EXPECT_NE(
+        r.ReadFile("trace.jsonl").find("\"frame\":3,\"scene\":0,\"presented\":false,\"quit\":true"),
+        std::string::npos)
+        << r.ReadFile("trace.jsonl");
+}
+
 TEST(ShellFlow, MissingPicturesAreAnErrorNamingTheFile)
 {
     CRunner r;
@@ -113,7 +152,8 @@ TEST(ShellFlow, MissingPicturesAreAnErrorNamingTheFile)
     int nStatus = std::system(strCommand.c_str());
     EXPECT_NE(WEXITSTATUS(nStatus), 0);
     const std::string strErr = r.ReadFile("err.txt");
-    EXPECT_NE(strErr.find("data/ball.bmp"), std::string::npos) << strErr;
+    // Named in full: the current directory's copy, and each place looked in.
+    EXPECT_NE(strErr.find(r.Dir() + "/data/ball.bmp: not found"), std::string::npos) << strErr;
 }
 
 TEST(ShellFlow, ADeletedCurrentDirectoryPlaysAsAFirstRun)

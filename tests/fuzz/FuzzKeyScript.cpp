@@ -1,4 +1,5 @@
 // The headless runner's key scripts on arbitrary text: a clean answer either way.
+#include "host/CHost.h"
 #include "host/CKeyScript.h"
 
 #include <cstdint>
@@ -18,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     uint64_t nLast = 0;
     for (const auto& ev : script.GetEvents())
     {
-        if (ev.nFrame < 1 || ev.nFrame < nLast ||
-            (!ev.bClose && (ev.nScanCode <= 0 || ev.nScanCode > 255)))
+        // Each event is one thing: the close, a key, a pad button or a stick axis.
+        const bool bKey = ev.nScanCode > 0 && ev.nScanCode <= 255;
+        const bool bButton = ev.nPadButton >= 0 && ev.nPadButton < CPadState::kButtonCount;
+        const bool bAxis = ev.nPadAxis == 0 || ev.nPadAxis == 1;
+        if (ev.nFrame < 1 || ev.nFrame < nLast || ev.bClose + bKey + bButton + bAxis != 1)
         {
             std::abort();
         }

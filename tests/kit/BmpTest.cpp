@@ -294,7 +294,9 @@ TEST(Bmp, APictureIsReadNoFurtherThanItNeeds)
         return dir.File(strName);
     };
     CBytes big = MakeBmp(4096, 4096, 24, 0, {}, {});
-    CBytes fits = MakeBmp(2048, 2048, 32, 0, {}, {});
+    CBytes over = MakeBmp(2048, 2048, 32, 0, {}, {});
+    CBytes fits = MakeBmp(1024, 1024, 32, 0, {}, {});
+    CBytes wide = MakeBmp(2048, 512, 24, 0, {}, {});
     CBytes tiny = MakeBmp(16, 16, 24, 0, {}, CBytes(16 * 48, 0));
     const struct
     {
@@ -304,7 +306,9 @@ TEST(Bmp, APictureIsReadNoFurtherThanItNeeds)
     } aCase[] = {
         {"4096 x 4096 in 250 MB", Sparse("big.bmp", big, off_t{250} << 20), 1},
         {"4096 x 4096 in 58 bytes", Sparse("short.bmp", big, 58), 1},
-        {"2048 x 2048 in 250 MB", Sparse("fits.bmp", fits, off_t{250} << 20), 0},
+        {"2048 x 2048 in 250 MB", Sparse("over.bmp", over, off_t{250} << 20), 1},
+        {"1024 x 1024 in 250 MB", Sparse("fits.bmp", fits, off_t{250} << 20), 0},
+        {"2048 x 512 in 250 MB", Sparse("wide.bmp", wide, off_t{250} << 20), 0},
         {"16 x 16 in 256 MB", Sparse("tiny.bmp", tiny, off_t{256} << 20), 0},
     };
     for (const auto& c : aCase)

@@ -5,6 +5,7 @@
 #include "host/CSdlPads.h"
 
 #include <SDL.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -113,6 +114,71 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
                        EXPECT_FALSE(hidden.Load(dir.File("secret.ini"), strHidden));
                        EXPECT_EQ(hidden.m_nScale, 1);
                    });
+}
+
+TEST(DisplaySettings, AUnicodeFileIsReadAndWhatIsIgnoredIsShownWhole)
+{
+    // Saved "as Unicode" by an editor: UTF-16 with a byte-order mark, kept so by a save.
+    std::string strUtf16 = "\xFF\xFE";
+    for (char c : std::string("[Display]\r\nScale=3\r\n"))
+    {
+        strUtf16 += std::string{c, '\0'};
+    }
+    CTempDir dir;
+    dir.Write("settings.ini", strUtf16);
+    CDisplaySettings s;
+    std::string strWarning;
+    EXPECT_TRUE(s.Load(dir.File("settings.ini"), strWarning)) << strWarning;
+    EXPECT_EQ(s.m_nScale, 3);
+    s.m_bFullscreen = true;
+    std::string strError;
+    ASSERT_TRUE(s.Save(dir.File("settings.ini"), strError)) << strError;
+    EXPECT_EQ(dir.Read("settings.ini").compare(0, 2, "\xFF\xFE"), 0);
+    CDisplaySettings again;
+    EXPECT_TRUE(again.Load(dir.File("settings.ini"), strWarning)) << strWarning;
+    EXPECT_TRUE(again.m_bFullscreen);
+    // A NUL would cut the message short, and a long value would fill the terminal.
+    dir.Write("bad.ini", std::string("[Display]\nScale=\0\0x\n", 20) +
+                             "Fullscreen=" + std::string(5000, '1') + "\n");
+    CDisplaySettings bad;
+    EXPECT_FALSE(bad.Load(dir.File("bad.ini"), strWarning));
+    EXPECT_EQ(strWarning, dir.File("bad.ini") +
+                              ": ignored what is out of range: Scale=\\x00\\x00x" +
+                              " Fullscreen=" + std::string(60, '1') + "... (5000 bytes)");
+}
+
+TEST(DisplaySettings, NothingIsMadeOrWrittenInAHomeOfAnotherUsers)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "a home of another user's needs root";
+    }
+    // Root with a user's HOME: the home itself, or its .config, or our folder in it, is the
+    // user's.
+    for (const char* lpOwned : {"", "/.config", "/.config/starcatch"})
+    {
+        CTempDir home;
+        std::filesystem::create_directories(home.Path() + lpOwned);
+        for (std::string strDir = home.Path() + lpOwned; strDir.size() >= home.Path().size();
+             strDir = strDir.substr(0, strDir.rfind('/')))
+        {
+            ASSERT_EQ(chown(strDir.c_str(), 65534, 65534), 0);
+        }
+        CDisplaySettings s;
+        s.m_nScale = 2;
+        std::string strError;
+        EXPECT_FALSE(s.Save(home.File(".config/starcatch/settings.ini"), strError)) << lpOwned;
+        EXPECT_NE(strError.find("belongs to another user"), std::string::npos) << strError;
+        for (const char* lpDir : {"/.config", "/.config/starcatch"})
+        {
+            struct stat st
+            {
+            };
+            EXPECT_TRUE(stat((home.Path() + lpDir).c_str(), &st) != 0 || st.st_uid == 65534)
+                << lpOwned << ": " << lpDir << " was made as root";
+        }
+        EXPECT_FALSE(std::filesystem::exists(home.File(".config/starcatch/settings.ini")));
+    }
 }
 
 namespace

@@ -1,9 +1,14 @@
+#include "CAsOrdinaryUser.h"
 #include "CTempDir.h"
 #include "host/CInstanceLock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -43,6 +48,29 @@ struct InstanceLockTest : ::testing::Test
 };
 
 const std::string kProgram = "/opt/games/starcatch";
+
+// A second copy of strProgram starts while first answers from its frame loop, here a thread
+// of its own: the second copy's result, and whether first saw the request.
+std::pair<CInstanceLock::EResult, bool> StartSecondCopy(CInstanceLock& first,
+                                                        const std::string& strProgram)
+{
+    std::atomic<bool> bStop{false}, bRaised{false};
+    std::thread loop(
+        [&]
+        {
+            while (!bStop)
+            {
+                bRaised = first.PollRaiseRequest() || bRaised;
+                usleep(2000);
+            }
+        });
+    CInstanceLock second;
+    std::string strError;
+    const CInstanceLock::EResult e = second.Acquire(strProgram, strError);
+    bStop = true;
+    loop.join();
+    return {e, bRaised};
+}
 } // namespace
 
 TEST_F(InstanceLockTest, TheLockIsNamedAfterTheProgramPath)
@@ -113,24 +141,8 @@ TEST_F(InstanceLockTest, ASecondCopyFindsTheFirstAndAsksItToRaiseItsWindow)
     std::string strError;
     ASSERT_EQ(first.Acquire(kProgram, strError), CInstanceLock::EResult::Acquired) << strError;
     EXPECT_FALSE(first.PollRaiseRequest());
-    // The first copy answers from its frame loop, here a thread of its own.
-    std::atomic<bool> bStop{false}, bRaised{false};
-    std::thread loop(
-        [&]
-        {
-            while (!bStop)
-            {
-                bRaised = first.PollRaiseRequest() || bRaised;
-                usleep(2000);
-            }
-        });
-    {
-        CInstanceLock second;
-        EXPECT_EQ(second.Acquire(kProgram, strError), CInstanceLock::EResult::OtherRunning)
-            << strError;
-    }
-    bStop = true;
-    loop.join();
+    const auto [eSecond, bRaised] = StartSecondCopy(first, kProgram);
+    EXPECT_EQ(eSecond, CInstanceLock::EResult::OtherRunning);
     EXPECT_TRUE(bRaised);
     EXPECT_FALSE(first.PollRaiseRequest());
     // Another program file has a lock of its own.
@@ -371,4 +383,149 @@ TEST_F(InstanceLockTest, AnUnsafeRuntimeDirectoryIsNotUsed)
     ASSERT_TRUE(CInstanceLock::GetPrivateDir(strDir, strError)) << strError;
     EXPECT_NE(strDir, dir.Path());
     EXPECT_EQ(strDir, "/tmp/starcatch-" + std::to_string(geteuid()));
+}
+
+TEST_F(InstanceLockTest, ARuntimeDirectoryOfAnyLengthStillRaisesTheRunningCopy)
+{
+    // Far past the 108 bytes a socket's path may have.
+    std::string strLong = dir.Path();
+    while (strLong.size() < 200)
+    {
+        strLong += "/" + std::string(std::min<size_t>(60, 200 - strLong.size()), 'r');
+        ASSERT_EQ(mkdir(strLong.c_str(), 0700), 0);
+    }
+    setenv("XDG_RUNTIME_DIR", strLong.c_str(), 1);
+    CInstanceLock first;
+    std::string strError;
+    ASSERT_EQ(first.Acquire(kProgram, strError), CInstanceLock::EResult::Acquired) << strError;
+    const auto [eSecond, bRaised] = StartSecondCopy(first, kProgram);
+    EXPECT_EQ(eSecond, CInstanceLock::EResult::OtherRunning);
+    EXPECT_TRUE(bRaised);
+    int nSockets = 0;
+    for (const auto& e : std::filesystem::directory_iterator(strLong))
+    {
+        nSockets += e.is_socket();
+    }
+    EXPECT_EQ(nSockets, 1) << "the socket lives in the runtime directory";
+}
+
+TEST_F(InstanceLockTest, AnUnwritableRuntimeDirectoryGivesWayToTheNextPlace)
+{
+    CTempDir home;
+    const std::string strTmp = "/tmp/starcatch-65534";
+    const bool bTmpThere = std::filesystem::exists(strTmp);
+    AsOrdinaryUser(
+        {dir.Path(), home.Path()},
+        [&]
+        {
+            chmod(dir.Path().c_str(), 0500); // private, but no lock can be made
+            setenv("HOME", home.Path().c_str(), 1);
+            unsetenv("XDG_CACHE_HOME");
+            CInstanceLock first;
+            std::string strError;
+            ASSERT_EQ(first.Acquire(kProgram, strError), CInstanceLock::EResult::Acquired)
+                << strError;
+            const auto [eSecond, bRaised] = StartSecondCopy(first, kProgram);
+            EXPECT_EQ(eSecond, CInstanceLock::EResult::OtherRunning);
+            EXPECT_TRUE(bRaised);
+            chmod(dir.Path().c_str(), 0700);
+        });
+    if (geteuid() == 0 && !bTmpThere)
+    {
+        std::filesystem::remove_all(strTmp);
+    }
+}
+
+namespace
+{
+// Removes a tree too deep for whole paths, one directory at a time.
+void RemoveDeep(int nParent, const std::string& strName)
+{
+    const int fd = openat(nParent, strName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd >= 0)
+    {
+        std::vector<std::string> astrEntry;
+        if (DIR* lpDir = fdopendir(dup(fd)))
+        {
+            while (const dirent* lpEntry = readdir(lpDir))
+            {
+                const std::string strEntry = lpEntry->d_name;
+                if (strEntry != "." && strEntry != "..")
+                {
+                    astrEntry.push_back(strEntry);
+                }
+            }
+            closedir(lpDir);
+        }
+        for (const auto& strEntry : astrEntry)
+        {
+            if (unlinkat(fd, strEntry.c_str(), 0) != 0)
+            {
+                RemoveDeep(fd, strEntry);
+            }
+        }
+        close(fd);
+    }
+    unlinkat(nParent, strName.c_str(), AT_REMOVEDIR);
+}
+} // namespace
+
+TEST(InstanceLockKey, ProgramFilesPastPathMaxHaveLocksOfTheirOwn)
+{
+    CTempDir root;
+    std::vector<pid_t> aPid;
+    for (int nCopy = 0; nCopy < 2; ++nCopy)
+    {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            // A copy of a small program, 18 folders of 250 bytes deep: past PATH_MAX.
+            const std::string strTop = "copy" + std::to_string(nCopy);
+            if (chdir(root.Path().c_str()) != 0 || mkdir(strTop.c_str(), 0700) != 0 ||
+                chdir(strTop.c_str()) != 0)
+            {
+                _exit(3);
+            }
+            for (int i = 0; i < 18; ++i)
+            {
+                const std::string strLevel(250, 'd');
+                if (mkdir(strLevel.c_str(), 0700) != 0 || chdir(strLevel.c_str()) != 0)
+                {
+                    _exit(3);
+                }
+            }
+            std::error_code ec;
+            std::filesystem::copy_file("/bin/sleep", "sleep", ec);
+            chmod("sleep", 0700);
+            execl("./sleep", "sleep", "60", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        aPid.push_back(pid);
+    }
+    std::vector<std::string> astrKey;
+    const std::string strSelf = CInstanceLock::ProgramKey();
+    for (pid_t pid : aPid)
+    {
+        const std::string strLink = "/proc/" + std::to_string(pid) + "/exe";
+        // Until the exec, the child is this program.
+        std::string strKey = CInstanceLock::ProgramKey(strLink);
+        const auto nStart = std::chrono::steady_clock::now();
+        while ((strKey.empty() || strKey == strSelf) &&
+               std::chrono::steady_clock::now() - nStart < std::chrono::seconds(30))
+        {
+            usleep(1000);
+            strKey = CInstanceLock::ProgramKey(strLink);
+        }
+        astrKey.push_back(strKey);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(astrKey[0].rfind('@', 0), 0u) << astrKey[0];
+    EXPECT_NE(astrKey[0], astrKey[1]);
+    EXPECT_NE(CInstanceLock::LockName(astrKey[0]), CInstanceLock::LockName(astrKey[1]));
+    const int nRoot = open(root.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    RemoveDeep(nRoot, "copy0");
+    RemoveDeep(nRoot, "copy1");
+    close(nRoot);
 }

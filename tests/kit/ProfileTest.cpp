@@ -1,9 +1,12 @@
 #include "CAsOrdinaryUser.h"
 #include "CFileLocator.h"
 #include "CProfile.h"
+#include "CSmallDisk.h"
 #include "CTempDir.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -281,6 +284,14 @@ TEST(Profile, StaleTemporaryFilesOfOursAreRemovedByTheNextWrite)
     EXPECT_TRUE(std::filesystem::exists(dir.File(".Starcatch.ini.held12")));
     EXPECT_EQ(std::filesystem::exists(dir.File(".Starcatch.ini.other1")), bRoot);
     EXPECT_TRUE(std::filesystem::exists(dir.File(".Other.ini.AbC123")));
+    // A write that makes no temporary file (a hard-linked file is written in place) does not
+    // search the directory: only a write that could leave one behind looks for them.
+    dir.Write(".Starcatch.ini.Again1", "x");
+    utimensat(AT_FDCWD, dir.File(".Starcatch.ini.Again1").c_str(), aOld, 0);
+    ASSERT_EQ(link(dir.File("Starcatch.ini").c_str(), dir.File("link.ini").c_str()), 0);
+    EXPECT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "3", dir.File("Starcatch.ini")));
+    EXPECT_EQ(dir.Read("link.ini"), "[Info]\nPlayMaxStage=3\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".Starcatch.ini.Again1")));
 }
 
 TEST(Profile, Utf16FilesAreReadAndWrittenInTheirOwnEncoding)
@@ -432,4 +443,198 @@ TEST(Profile, AnUnchangedFileIsNotReadAgainButAnEditIsSeenAtOnce)
     EXPECT_TRUE(CProfile::WriteString("Info", "PlayMaxStage", "0", strPath));
     EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 0);
     EXPECT_EQ(CFileLocator::GetReadCount(), nBefore);
+}
+
+namespace
+{
+// A file of exactly nSize bytes: an [Info] section, another section, and a last line that must
+// survive every write.
+std::string FileOf(size_t nSize)
+{
+    std::string s = "[Info]\nfoo=1\n[Other]\n";
+    const std::string strLast = "last=IMPORTANT\n";
+    while (s.size() + strLast.size() < nSize)
+    {
+        s += std::string(std::min<size_t>(60, nSize - s.size() - strLast.size() - 1), 'x') + "\n";
+    }
+    return s + strLast;
+}
+} // namespace
+
+TEST(Profile, AFullDiskLeavesAFileWrittenInPlaceWhole)
+{
+    const std::string strBefore = FileOf(4096);
+    ASSERT_EQ(strBefore.size(), 4096u);
+    const std::string strAfter = CProfile::SetValue(strBefore, "Info", "PlayMaxStage", "0");
+    // Both ways to an in-place write: other hard links, and a directory that refuses the
+    // temporary file.
+    for (bool bLinked : {true, false})
+    {
+        CTempDir dir;
+        OnSmallDisk(dir.Path(), 64,
+                    [&]
+                    {
+                        auto Check = [&]
+                        {
+                            dir.Write("Starcatch.ini", strBefore);
+                            if (bLinked)
+                            {
+                                ASSERT_EQ(link(dir.File("Starcatch.ini").c_str(),
+                                               dir.File("other.ini").c_str()),
+                                          0);
+                            }
+                            FillDisk(dir.File("fill"));
+                            if (!bLinked)
+                            {
+                                chmod(dir.Path().c_str(), 0555);
+                            }
+                            std::string strWhy;
+                            EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "0",
+                                                      dir.File("Starcatch.ini"), strWhy),
+                                      CProfile::EWrite::Failed);
+                            EXPECT_NE(strWhy.find(std::strerror(ENOSPC)), std::string::npos)
+                                << strWhy;
+                            EXPECT_EQ(dir.Read("Starcatch.ini"), strBefore) << bLinked;
+                            // With room again the same write goes in whole.
+                            chmod(dir.Path().c_str(), 0755);
+                            std::filesystem::remove(dir.File("fill"));
+                            chmod(dir.Path().c_str(), bLinked ? 0755 : 0555);
+                            EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "0",
+                                                      dir.File("Starcatch.ini"), strWhy),
+                                      CProfile::EWrite::InPlace);
+                            EXPECT_EQ(dir.Read("Starcatch.ini"), strAfter);
+                            chmod(dir.Path().c_str(), 0755);
+                        };
+                        if (bLinked)
+                        {
+                            Check();
+                        }
+                        else
+                        {
+                            AsOrdinaryUser({dir.Path()}, Check); // root writes any directory
+                        }
+                    });
+    }
+}
+
+TEST(Profile, InPlaceWritesOfTwoCopiesAreWholeToEveryReader)
+{
+    CTempDir dir;
+    const std::string strPath = dir.File("Starcatch.ini");
+    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=1\n[Z]\nlast=7\n");
+    ASSERT_EQ(link(strPath.c_str(), dir.File("backup.ini").c_str()), 0);
+    std::vector<pid_t> aPid;
+    for (const char* lpValue : {"1", "123456789"})
+    {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            for (int i = 0; i < 300; ++i)
+            {
+                CProfile::WriteString("Info", "PlayMaxStage", i % 2 ? lpValue : "22", strPath);
+            }
+            _exit(0);
+        }
+        aPid.push_back(pid);
+    }
+    int nBad = 0, nReads = 0, nRunning = 2;
+    while (nRunning > 0)
+    {
+        const int nStage = CProfile::GetInt("Info", "PlayMaxStage", -1, strPath);
+        const int nLast = CProfile::GetInt("Z", "last", -1, strPath);
+        nBad += (nStage != 1 && nStage != 22 && nStage != 123456789) || nLast != 7;
+        ++nReads;
+        while (nRunning > 0 && waitpid(-1, nullptr, WNOHANG) > 0)
+        {
+            --nRunning;
+        }
+    }
+    EXPECT_EQ(nBad, 0) << "of " << nReads << " reads";
+    const std::string strNow = dir.Read("Starcatch.ini");
+    EXPECT_EQ(strNow.find('\0'), std::string::npos);
+    EXPECT_NE(strNow.find("[Z]\nlast=7\n"), std::string::npos) << strNow;
+}
+
+TEST(Profile, AHardLinkOrSymbolicLinkNotOfTheUsersOwnIsNeitherReadNorWritten)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "files and directories of another user need root";
+    }
+    const std::string strVictim = "[Info]\nPlayMaxStage=5\n";
+    const struct
+    {
+        const char* lpName;
+        bool bSymbolic;
+        uid_t nFileOwner; // the linked file's
+        uid_t nDirOwner;  // the directory's that holds the link
+        uid_t nLinkOwner; // a symbolic link's own (a hard link is the file)
+    } aCase[] = {
+        {"root's file hard-linked into another user's directory", false, 0, 65534, 0},
+        {"another user's file hard-linked into root's directory", false, 65534, 0, 0},
+        {"another user's symbolic link to root's file", true, 0, 0, 65534},
+    };
+    for (const auto& c : aCase)
+    {
+        CTempDir victim, shared;
+        victim.Write("own.ini", strVictim);
+        const std::string strLink = shared.File("Starcatch.ini");
+        ASSERT_EQ(chown(victim.File("own.ini").c_str(), c.nFileOwner, c.nFileOwner), 0);
+        ASSERT_EQ(c.bSymbolic ? symlink(victim.File("own.ini").c_str(), strLink.c_str())
+                              : link(victim.File("own.ini").c_str(), strLink.c_str()),
+                  0);
+        if (c.bSymbolic)
+        {
+            ASSERT_EQ(lchown(strLink.c_str(), c.nLinkOwner, c.nLinkOwner), 0);
+        }
+        ASSERT_EQ(chown(shared.Path().c_str(), c.nDirOwner, c.nDirOwner), 0);
+        EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strLink), 0) << c.lpName;
+        std::string strWhy;
+        EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "0", strLink, strWhy),
+                  CProfile::EWrite::Refused)
+            << c.lpName;
+        EXPECT_NE(strWhy.find(c.bSymbolic ? "another user" : "hard links"), std::string::npos)
+            << c.lpName << ": " << strWhy;
+        EXPECT_EQ(victim.Read("own.ini"), strVictim) << c.lpName;
+    }
+}
+
+TEST(Profile, ALargeFileIsParsedOncePerChange)
+{
+    CTempDir dir;
+    const std::string strPath = dir.File("Starcatch.ini");
+    std::string strBig = "[Notes]\n";
+    while (strBig.size() < (size_t{4} << 20))
+    {
+        strBig += "Line" + std::to_string(strBig.size()) + "=some text that fills the file\n";
+    }
+    dir.Write("Starcatch.ini", strBig + "[Info]\nPlayMaxStage=4\n");
+    const unsigned long nBefore = CProfile::GetParseCount();
+    // Just written, so every read stats it as changed and reads it again: its bytes are the
+    // same, and the value looked up in them stands.
+    for (int i = 0; i < 60; ++i)
+    {
+        EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 4);
+    }
+    EXPECT_EQ(CProfile::GetParseCount(), nBefore + 1);
+    dir.Write("Starcatch.ini", strBig + "[Info]\nPlayMaxStage=6\n");
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 6);
+    EXPECT_EQ(CProfile::GetParseCount(), nBefore + 2);
+}
+
+TEST(Profile, AFileBeyondTheCapIsNeitherReadNorCutNorRewritten)
+{
+    CTempDir dir;
+    const std::string strPath = dir.File("Starcatch.ini");
+    dir.Write("Starcatch.ini", "[Info]\nPlayMaxStage=4\n");
+    // A sparse tail makes it larger than any progress file, at no cost of disk.
+    ASSERT_EQ(truncate(strPath.c_str(), static_cast<off_t>(CProfile::kMaxFileSize + 1)), 0);
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 0);
+    std::string strWhy;
+    EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "0", strPath, strWhy),
+              CProfile::EWrite::Failed);
+    EXPECT_NE(strWhy.find("larger than a progress file can be"), std::string::npos) << strWhy;
+    EXPECT_EQ(std::filesystem::file_size(strPath), CProfile::kMaxFileSize + 1);
+    EXPECT_EQ(dir.Read("Starcatch.ini").compare(0, 23, "[Info]\nPlayMaxStage=4\n\0", 23), 0);
 }

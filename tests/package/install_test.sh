@@ -51,6 +51,17 @@ mkdir -m 0700 "$tmp/run" "$tmp/home"
 check_launcher "$tmp/home/.local/share/starcatch" -u XDG_DATA_HOME HOME="$tmp/home"
 check_launcher "$tmp/xdg/starcatch" HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg"
 check_launcher "$tmp/home/.local/share/starcatch" HOME="$tmp/home" XDG_DATA_HOME=relative/path
+# Where no folder can be had, the launcher says why through the game (in its box where there
+# is a display) and fails.
+: >"$tmp/file"
+for env in "-u HOME -u XDG_DATA_HOME" "XDG_DATA_HOME=$tmp/file"; do
+  rc=0
+  # shellcheck disable=SC2086 # the settings are words
+  env -u DISPLAY -u WAYLAND_DISPLAY $env "$prefix/libexec/starcatch/starcatch-menu" 2>"$tmp/launcher.err" || rc=$?
+  [ "$rc" = 1 ] || fail "the launcher with $env exited $rc"
+  grep -q '^starcatch: .*\(neither XDG_DATA_HOME nor HOME is set\|cannot be used\)' "$tmp/launcher.err" ||
+    fail "the launcher with $env did not say why: $(cat "$tmp/launcher.err")"
+done
 
 desktop-file-validate "$prefix/share/applications/io.github.starcatch.Starcatch.desktop" ||
   fail "desktop-file-validate"

@@ -1,10 +1,12 @@
 // The desktop game and the runner started as a user starts them, in a fresh directory.
+#include "CSmallDisk.h"
 #include "CTempDir.h"
 #include "host/CInstanceLock.h"
 
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +26,11 @@ struct CResult
 };
 
 // Runs a program in strDir with the environment changes given ("NAME=value" sets, "NAME"
-// removes); a run past nWatchdogSeconds is killed and counts as a hang.
+// removes), and with the standard descriptors in anClose closed; a run past nWatchdogSeconds
+// is killed and counts as a hang.
 CResult Start(const std::vector<std::string>& astrArgv, const std::string& strDir,
-              const std::vector<std::string>& astrEnv, int nWatchdogSeconds = 30)
+              const std::vector<std::string>& astrEnv, int nWatchdogSeconds = 30,
+              const std::vector<int>& anClose = {})
 {
     int aErr[2];
     if (pipe2(aErr, O_CLOEXEC) != 0)
@@ -40,6 +44,13 @@ CResult Start(const std::vector<std::string>& astrArgv, const std::string& strDi
         int nNull = open("/dev/null", O_RDWR);
         dup2(nNull, 0);
         dup2(nNull, 1);
+        // The pipe stays open elsewhere, so its end still tells when the program has exited.
+        dup2(aErr[1], 100);
+        for (int fd : anClose)
+        {
+            close(fd);
+        }
+        close(nNull);
         if (chdir(strDir.c_str()) != 0)
         {
             _exit(126);
@@ -150,4 +161,94 @@ TEST(Startup, AFailedProgressWriteIsReportedOncePerRun)
     EXPECT_EQ(r.strStderr, "starcatch: progress is not saved: " + cwd.File("Starcatch.ini") +
                                ": the file is read-only\n");
     EXPECT_EQ(cwd.Read("Starcatch.ini"), "[Info]\nPlayMaxStage=-3\n");
+}
+
+TEST(Startup, ClosedStandardStreamsGetNothingOfTheRunsOutput)
+{
+    CTempDir cwd;
+    std::filesystem::copy(STARCATCH_DATA_DIR, cwd.File("data"));
+    // A read-only progress file makes the runner say something on standard error.
+    std::ofstream(cwd.File("Starcatch.ini")) << "[Info]\nPlayMaxStage=-3\n";
+    chmod(cwd.File("Starcatch.ini").c_str(), 0444);
+    for (const std::vector<int>& anClose : {std::vector<int>{2}, std::vector<int>{0, 1, 2}})
+    {
+        const CResult r = Start({STARCATCH_HEADLESS, "--frames", "3", "--trace", "trace.jsonl"},
+                                cwd.Path(), {}, 30, anClose);
+        EXPECT_EQ(r.nExit, 0) << anClose.size();
+        std::ifstream in(cwd.File("trace.jsonl"));
+        int nLines = 0;
+        for (std::string strLine; std::getline(in, strLine); ++nLines)
+        {
+            EXPECT_EQ(strLine.rfind("{\"frame\":", 0), 0u) << strLine;
+        }
+        EXPECT_EQ(nLines, 3);
+    }
+}
+
+TEST(Startup, AnOutputThatCannotBeWrittenWholeFailsTheRunAndSaysWhich)
+{
+    CTempDir cwd;
+    std::filesystem::copy(STARCATCH_DATA_DIR, cwd.File("data"));
+    std::filesystem::create_directories(cwd.File("dump/frame-00002.png"));
+    const struct
+    {
+        const char* lpName;
+        std::vector<std::string> astrArg;
+        std::string strMessage;
+    } aCase[] = {
+        {"a trace on a full device",
+         {"--trace", "/dev/full"},
+         "starcatch-headless: cannot write trace /dev/full: " + std::string(std::strerror(ENOSPC))},
+        {"a dump that cannot be made",
+         {"--dump", "dump"},
+         "starcatch-headless: cannot write frame dump dump/frame-00002.png: " +
+             std::string(std::strerror(EISDIR))},
+    };
+    for (const auto& c : aCase)
+    {
+        std::vector<std::string> astrArgv{STARCATCH_HEADLESS, "--frames", "7"};
+        astrArgv.insert(astrArgv.end(), c.astrArg.begin(), c.astrArg.end());
+        const CResult r = Start(astrArgv, cwd.Path(), {});
+        EXPECT_EQ(r.nExit, 1) << c.lpName;
+        EXPECT_EQ(r.strStderr, c.strMessage + "\n") << c.lpName;
+    }
+    // A disk that fills up part of the way through: the trace is cut, and the run says so.
+    CTempDir small;
+    OnSmallDisk(small.Path(), 24,
+                [&]
+                {
+                    const CResult r = Start(
+                        {STARCATCH_HEADLESS, "--frames", "7", "--trace", small.File("trace.jsonl")},
+                        cwd.Path(), {});
+                    EXPECT_EQ(r.nExit, 1);
+                    EXPECT_EQ(r.strStderr, "starcatch-headless: cannot write trace " +
+                                               small.File("trace.jsonl") + ": " +
+                                               std::strerror(ENOSPC) + "\n");
+                });
+}
+
+TEST(Startup, PicturesComeOnlyFromTheCurrentDirectoryTheProgramsFolderAndTheDataDirectory)
+{
+    // An installed tree, moved: root/tree/bin/starcatch-headless with its pictures in
+    // root/tree/share/starcatch. Folders above the program's (for /usr/games, /usr and /)
+    // belong to anyone and hold pictures that are not the game's.
+    CTempDir root, cwd;
+    const std::string strBin = root.File("tree/bin");
+    const std::string strData = strBin + "/" STARCATCH_DATADIR_FROM_BIN "/data";
+    std::filesystem::create_directories(strBin);
+    std::filesystem::create_directories(strData);
+    std::filesystem::copy_file(STARCATCH_HEADLESS, strBin + "/starcatch-headless");
+    for (const char* lpFile : {"ball.bmp", "title.bmp", "star.bmp"})
+    {
+        std::filesystem::copy_file(std::string(STARCATCH_DATA_DIR) + "/" + lpFile,
+                                   strData + "/" + lpFile);
+    }
+    for (const std::string& strDir : {root.File("data"), root.File("tree/data")})
+    {
+        std::filesystem::create_directories(strDir);
+        std::ofstream(strDir + "/ball.bmp") << "not a picture";
+    }
+    const CResult r = Start({strBin + "/starcatch-headless", "--frames", "2"}, cwd.Path(), {});
+    EXPECT_EQ(r.nExit, 0) << r.strStderr;
+    EXPECT_EQ(r.strStderr, "");
 }

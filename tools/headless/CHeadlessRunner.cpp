@@ -1,16 +1,20 @@
 #include "CHeadlessRunner.h"
 
 #include "CFileLocator.h"
+#include "CMessageText.h"
 #include "CStarcatch.h"
 #include "CTraceWriter.h"
 #include "host/CHeadlessHost.h"
 #include "host/CKeyScript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -24,16 +28,59 @@ bool ParseCount(const std::string& s, uint64_t& n)
     return true;
 }
 
+constexpr size_t kMaxScript = size_t{64} << 20;
+
+// A key script from a file, or from a pipe or terminal (--keys /dev/stdin), up to kMaxScript.
+bool ReadScript(const std::string& strPath, std::string& strText, std::string& strError)
+{
+    struct stat st
+    {
+    };
+    if (stat(strPath.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+    {
+        return CFileLocator::ReadFile(strPath, kMaxScript, strText, strError);
+    }
+    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        strError = std::strerror(errno);
+        return false;
+    }
+    char acBuf[65536];
+    for (;;)
+    {
+        const ssize_t n = read(fd, acBuf, sizeof acBuf);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n < 0)
+        {
+            strError = std::strerror(errno);
+            break;
+        }
+        if (n == 0)
+        {
+            close(fd);
+            return true;
+        }
+        strText.append(acBuf, static_cast<size_t>(n));
+        if (strText.size() > kMaxScript)
+        {
+            strError = "more than " + std::to_string(kMaxScript >> 20) + " MiB";
+            break;
+        }
+    }
+    close(fd);
+    return false;
+}
+
 int Fail(const std::string& strWhy)
 {
     std::fprintf(stderr, "starcatch-headless: %s\n%s", strWhy.c_str(), CHeadlessRunner::Usage());
     return 2;
 }
 
-struct CFileCloser
-{
-    void operator()(FILE* f) const { std::fclose(f); }
-};
 } // namespace
 
 const char* CHeadlessRunner::Usage()
@@ -64,24 +111,36 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
             std::fputs(Usage(), stdout);
             return 0;
         }
+        static const char* const s_apOption[] = {"--frames", "--dump-every", "--keys", "--trace",
+                                                 "--dump"};
+        if (std::find(std::begin(s_apOption), std::end(s_apOption), a) == std::end(s_apOption))
+        {
+            std::string strWhy = a.rfind("-", 0) == 0 ? "unknown option " : "unknown argument ";
+            strWhy += CMessageText::Printable(a);
+            return Fail(strWhy);
+        }
         if (i + 1 >= astrArg.size())
         {
-            return Fail(a.rfind("--", 0) == 0 ? "option " + a + " needs a value"
-                                              : "unknown argument " + a);
+            return Fail("option " + a + " needs a value");
         }
         const std::string& v = astrArg[++i];
+        if (v.empty())
+        {
+            return Fail("option " + a + " needs a value, not an empty one");
+        }
         if (a == "--frames")
         {
             if (!ParseCount(v, nFrames))
             {
-                return Fail("--frames needs a whole number, not \"" + v + "\"");
+                return Fail(CMessageText::Quoted("--frames needs a whole number, not ", v));
             }
         }
         else if (a == "--dump-every")
         {
             if (!ParseCount(v, nDumpEvery) || nDumpEvery == 0)
             {
-                return Fail("--dump-every needs a number of at least 1, not \"" + v + "\"");
+                return Fail(
+                    CMessageText::Quoted("--dump-every needs a number of at least 1, not ", v));
             }
         }
         else if (a == "--keys")
@@ -92,13 +151,9 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         {
             strTrace = v;
         }
-        else if (a == "--dump")
-        {
-            strDump = v;
-        }
         else
         {
-            return Fail("unknown option " + a);
+            strDump = v;
         }
     }
 
@@ -106,7 +161,7 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     if (!strKeys.empty())
     {
         std::string strText, strError;
-        if (!CFileLocator::ReadFile(strKeys, size_t{64} << 20, strText, strError))
+        if (!ReadScript(strKeys, strText, strError))
         {
             return Fail("cannot read key script " + strKeys + ": " + strError);
         }
@@ -120,16 +175,25 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         struct stat st
         {
         };
-        if (mkdir(strDump.c_str(), 0777) != 0 &&
-            (errno != EEXIST || stat(strDump.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        if (mkdir(strDump.c_str(), 0777) != 0)
         {
-            return Fail("cannot make dump directory " + strDump + ": " + std::strerror(errno));
+            const int nError = errno;
+            if (nError != EEXIST || stat(strDump.c_str(), &st) != 0)
+            {
+                return Fail("cannot make dump directory " + strDump + ": " +
+                            std::strerror(nError == EEXIST ? errno : nError));
+            }
+            if (!S_ISDIR(st.st_mode))
+            {
+                return Fail("cannot make dump directory " + strDump +
+                            ": something that is not a directory has that name");
+            }
         }
     }
-    std::unique_ptr<FILE, CFileCloser> lpTrace;
+    FILE* lpTrace = nullptr; // closed, and checked, by the writer's Finish
     if (!strTrace.empty())
     {
-        lpTrace.reset(std::fopen(strTrace.c_str(), "w"));
+        lpTrace = std::fopen(strTrace.c_str(), "w");
         if (!lpTrace)
         {
             return Fail("cannot write trace " + strTrace + ": " + std::strerror(errno));
@@ -139,13 +203,13 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     CHeadlessHost host(script, nFrames);
     // A frame is copied only for the trace's CRC or a dump; a bare replay skips the copy.
     host.SetKeepFrames(!strTrace.empty() || !strDump.empty());
-    CTraceWriter writer(host, lpTrace.get(), strDump, nDumpEvery);
+    CTraceWriter writer(host, lpTrace, strTrace, strDump, nDumpEvery);
     CApp::SetFrameObserver(&writer);
     int nCode = CStarcatch::Run(host);
     CApp::SetFrameObserver(nullptr);
-    if (writer.HasFailed())
+    if (!writer.Finish())
     {
-        std::fputs("starcatch-headless: writing the trace or a frame dump failed\n", stderr);
+        std::fprintf(stderr, "starcatch-headless: %s\n", writer.GetError().c_str());
         return nCode ? nCode : 1;
     }
     return nCode;

@@ -7,6 +7,8 @@
 #include "host/CHeadlessHost.h"
 #include "host/CPngWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <cxxabi.h>
 #include <map>
 #include <memory>
@@ -14,11 +16,37 @@
 #include <typeindex>
 #include <typeinfo>
 
-CTraceWriter::CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strDumpDir,
-                           uint64_t nDumpEvery)
-    : m_Host(host), m_lpTrace(lpTrace), m_strDumpDir(std::move(strDumpDir)),
-      m_nDumpEvery(nDumpEvery ? nDumpEvery : 1)
+CTraceWriter::CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strTraceName,
+                           std::string strDumpDir, uint64_t nDumpEvery)
+    : m_Host(host), m_lpTrace(lpTrace), m_strTraceName(std::move(strTraceName)),
+      m_strDumpDir(std::move(strDumpDir)), m_nDumpEvery(nDumpEvery ? nDumpEvery : 1)
 {
+}
+
+void CTraceWriter::Failed(const std::string& strWhy)
+{
+    if (m_strError.empty())
+    {
+        m_strError = strWhy;
+    }
+}
+
+bool CTraceWriter::Finish()
+{
+    if (m_lpTrace)
+    {
+        // A full disk often shows only when the last buffer is written, at the flush or close.
+        if (std::fflush(m_lpTrace) != 0 || std::ferror(m_lpTrace))
+        {
+            Failed("cannot write trace " + m_strTraceName + ": " + std::strerror(errno));
+        }
+        if (std::fclose(m_lpTrace) != 0)
+        {
+            Failed("cannot write trace " + m_strTraceName + ": " + std::strerror(errno));
+        }
+        m_lpTrace = nullptr;
+    }
+    return m_strError.empty();
 }
 
 std::string CTraceWriter::KindName(const CActor& actor)
@@ -87,7 +115,7 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
             frame.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
         if (std::fputs(s.c_str(), m_lpTrace) < 0)
         {
-            m_bFailed = true;
+            Failed("cannot write trace " + m_strTraceName + ": " + std::strerror(errno));
         }
     }
     if (bPresented && !m_strDumpDir.empty() && nFrame % m_nDumpEvery == 0)
@@ -95,10 +123,11 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
         char acName[32];
         std::snprintf(acName, sizeof acName, "/frame-%05llu.png",
                       static_cast<unsigned long long>(nFrame));
+        std::string strError;
         if (!CPngWriter::Write(m_strDumpDir + acName, m_Host.GetPresentedPixels().data(),
-                               CDIBDraw::kWidth, CDIBDraw::kHeight))
+                               CDIBDraw::kWidth, CDIBDraw::kHeight, strError))
         {
-            m_bFailed = true;
+            Failed("cannot write frame dump " + m_strDumpDir + acName + ": " + strError);
         }
     }
 }

@@ -13,17 +13,25 @@ class CHeadlessHost;
 class CTraceWriter final : public CFrameObserver
 {
   public:
-    CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strDumpDir, uint64_t nDumpEvery);
+    // strTraceName names lpTrace in messages.
+    CTraceWriter(CHeadlessHost& host, FILE* lpTrace, std::string strTraceName,
+                 std::string strDumpDir, uint64_t nDumpEvery);
     void OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented,
                     bool bQuit) override;
-    bool HasFailed() const { return m_bFailed; }
+    // Flushes and closes the trace; false when it or any dump could not be written whole.
+    bool Finish();
+    // The first write that failed: the file's name and the reason.
+    const std::string& GetError() const { return m_strError; }
 
     static std::string KindName(const CActor& actor);
 
   private:
     CHeadlessHost& m_Host;
+    void Failed(const std::string& strWhy);
+
     FILE* m_lpTrace;
+    std::string m_strTraceName;
     std::string m_strDumpDir;
     uint64_t m_nDumpEvery;
-    bool m_bFailed = false;
+    std::string m_strError;
 };

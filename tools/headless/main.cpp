@@ -1,7 +1,9 @@
 // The game without a window: replays a key script and traces every frame.
 #include "CHeadlessRunner.h"
+#include "CStdStreams.h"
 
 int main(int argc, char** argv)
 {
+    CStdStreams::OpenClosed();
     return CHeadlessRunner::Main(std::vector<std::string>(argv + 1, argv + argc));
 }
