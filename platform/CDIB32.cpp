@@ -37,9 +37,8 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
 {
     if (this != &other)
     {
-        LoseList();
+        LoseLog();
         m_lpOutside = nullptr;
-        m_bUniform = false;
         m_nWidth = other.m_nWidth;
         m_nHeight = other.m_nHeight;
         m_adwPixel.assign(other.GetPtr(), other.GetPtr() + other.m_adwPixel.size());
@@ -50,14 +49,7 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
     return *this;
 }
 
-CDIB32::~CDIB32()
-{
-    if (m_lpReader)
-    {
-        m_lpReader->Flush(); // its calls still read these pixels
-    }
-    ForgetLists();
-}
+CDIB32::~CDIB32() = default;
 
 uint64_t CDIB32::NextVersion()
 {
@@ -67,10 +59,6 @@ uint64_t CDIB32::NextVersion()
 
 void CDIB32::Touch()
 {
-    if (m_lpReader)
-    {
-        m_lpReader->Flush();
-    }
     m_lpRuns.reset();
     m_nVersion = 0;
 }
@@ -158,9 +146,8 @@ int CDIB32::CreateSurface(int nWidth, int nHeight)
     {
         return 1;
     }
-    LoseList();
+    LoseLog();
     m_lpOutside = nullptr;
-    m_bUniform = false;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
@@ -187,10 +174,9 @@ void CDIB32::UseMemory(uint32_t* lpMemory)
 
 void CDIB32::TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel)
 {
-    LoseList();
+    LoseLog();
     Touch();
     m_lpOutside = nullptr;
-    m_bUniform = false;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel = std::move(adwPixel);
@@ -264,34 +250,9 @@ int CDIB32::LoadFromFile(const CFile& file, std::string& strError)
     return 0;
 }
 
-void CDIB32::Damaged(const CRect& rc)
-{
-    if (m_bRetain && !m_bInOp)
-    {
-        NoteChanged(rc);
-    }
-    if (!m_bUniform)
-    {
-        return;
-    }
-    const CRect rcIn = Intersect(rc, GetRect());
-    if (rcIn.IsEmpty())
-    {
-        return;
-    }
-    m_nDamagedPixels += int64_t{rcIn.Width()} * rcIn.Height();
-    // Past a whole surface's worth (or too many pieces) a plain clear is cheaper.
-    if (m_aDamage.size() >= 512 || m_nDamagedPixels >= int64_t{m_nWidth} * m_nHeight)
-    {
-        m_bUniform = false;
-        return;
-    }
-    m_aDamage.push_back(rcIn);
-}
-
 void CDIB32::Fill(const CRect& rcArea, uint32_t dwColor)
 {
-    const CRect rc = rcArea; // a copy, as in SubColorNow
+    const CRect rc = rcArea; // a copy, as in DrawSubColor
     if (rc.left == 0 && rc.right == m_nWidth && !rc.IsEmpty())
     {
         // Whole rows are one block: black is a plain memset.
@@ -328,79 +289,31 @@ void CDIB32::Fill(const CRect& rcArea, uint32_t dwColor)
 
 void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
 {
-    const CRect rcAll = GetRect();
-    const CRect rc = lpRect ? Intersect(*lpRect, rcAll) : rcAll;
-    const bool bWhole = rc == rcAll && !rc.IsEmpty();
-    if (bWhole && m_bRetain && !m_bInOp)
-    {
-        // A new picture: what was kept and never drawn no longer matters.
-        Unwatch();
-        m_aNext.clear();
-        m_bRecording = true;
-        m_bUniform = false;
-    }
+    const CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
     if (rc.IsEmpty())
     {
         return;
     }
-    CDrawList::COp op;
-    op.eKind = CDrawList::COp::EKind::Clear;
-    op.dw1 = dwColor;
-    op.rcBounds = rc;
-    if (!Keep(std::move(op)))
-    {
-        ClearNow(dwColor, rc, bWhole);
-    }
-}
-
-void CDIB32::ClearNow(uint32_t dwColor, const CRect& rc, bool bWhole)
-{
     Touch();
-    if (bWhole && m_bUniform && m_dwUniform == dwColor)
+    Fill(rc, dwColor);
+    if (m_lpLog)
     {
-        // Everything outside what was drawn since the last clear already has this colour.
-        PrefetchRows(m_aDamage);
-        for (const CRect& rcDamage : m_aDamage)
-        {
-            Fill(rcDamage, dwColor);
-        }
-    }
-    else
-    {
-        Fill(rc, dwColor);
-    }
-    if (bWhole && !m_bRetain)
-    {
-        m_bUniform = true;
-        m_dwUniform = dwColor;
-        m_aDamage.clear();
-        m_nDamagedPixels = 0;
-    }
-    else
-    {
-        Damaged(rc);
+        m_lpLog->Note(CFrameLog::CCall{CFrameLog::CClear{dwColor}, rc});
     }
 }
 
 namespace
 {
-CDrawList::COp SourceOp(CDrawList::COp::EKind eKind, const CDIB32* lpSrc, int x, int y,
-                        const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
+template <class T> std::optional<T> Given(const T* lp)
 {
-    CDrawList::COp op;
-    op.eKind = eKind;
-    op.lpSrc = lpSrc;
-    op.nSrcVersion = lpSrc->GetVersion();
-    op.dwSrcKey = lpSrc->GetColorKey();
-    op.x = x;
-    op.y = y;
-    op.bSrcRect = lpSrcRect != nullptr;
-    op.rcSrc = lpSrcRect ? *lpSrcRect : CRect{};
-    op.bDstSize = lpDstSize != nullptr;
-    op.size = lpDstSize ? *lpDstSize : CSize{};
-    op.bClip = lpClip != nullptr;
-    op.rcClip = lpClip ? *lpClip : CRect{};
-    return op;
+    return lp ? std::optional<T>(*lp) : std::nullopt;
+}
+
+CFrameLog::CPlace Place(const CDIB32& src, int x, int y, const CRect* lpSrcRect,
+                        const CSize* lpDstSize, const CRect* lpClip)
+{
+    return CFrameLog::CPlace{CFrameLog::Source(src), x, y, Given(lpSrcRect), Given(lpDstSize),
+                             Given(lpClip)};
 }
 } // namespace
 
@@ -410,24 +323,6 @@ bool CDIB32::IsOneToOne(const CDIB32& src, const CRect* lpSrcRect, const CSize* 
     return !lpDstSize || (lpDstSize->cx == rcWhole.Width() && lpDstSize->cy == rcWhole.Height());
 }
 
-bool CDIB32::BltBounds(const CDIB32& src, int x, int y, const CRect* lpSrcRect,
-                       const CSize* lpDstSize, const CRect* lpClip, CRect& rcBounds) const
-{
-    if (IsOneToOne(src, lpSrcRect, lpDstSize))
-    {
-        int nSrcX0 = 0, nSrcY0 = 0;
-        return CBltMapping::ClipOneToOne(*this, src, x, y, lpSrcRect, lpClip, rcBounds, nSrcX0,
-                                         nSrcY0);
-    }
-    CBltMapping map;
-    if (!map.Prepare(*this, src, x, y, lpSrcRect, lpDstSize, lpClip))
-    {
-        return false;
-    }
-    rcBounds = map.GetDstRect();
-    return true;
-}
-
 int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
                 const CRect* lpClip)
 {
@@ -435,45 +330,39 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
     {
         return 1;
     }
-    if (m_bRetain && !m_bInOp)
+    const CRect rc = DrawBlt(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
+    if (m_lpLog && !rc.IsEmpty())
     {
-        CDrawList::COp op =
-            SourceOp(CDrawList::COp::EKind::Blt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
-        if (!BltBounds(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip, op.rcBounds))
-        {
-            return 0;
-        }
-        if (Keep(std::move(op)))
-        {
-            return 0;
-        }
+        m_lpLog->Note(CFrameLog::CCall{
+            CFrameLog::CBlt{Place(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip)}, rc});
     }
-    return BltNow(lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
+    return 0;
 }
 
-int CDIB32::BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect,
-                   const CSize* lpDstSize, const CRect* lpClip)
+CRect CDIB32::DrawBlt(const CDIB32& src, int x, int y, const CRect* lpSrcRect,
+                      const CSize* lpDstSize, const CRect* lpClip)
 {
+    const CDIB32* lpSrc = &src;
     if (!IsOneToOne(*lpSrc, lpSrcRect, lpDstSize))
     {
         CBltMapping map;
-        if (map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
+        if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
         {
-            map.ForEachScaledKeyed(*this, *lpSrc, [](uint32_t& d, uint32_t s) { d = s; });
+            return CRect{};
         }
-        return 0;
+        map.ForEachScaledKeyed(*this, *lpSrc, [](uint32_t& d, uint32_t s) { d = s; });
+        return map.GetDstRect();
     }
     CRect rc;
     int nSrcX0 = 0, nSrcY0 = 0;
     if (!CBltMapping::ClipOneToOne(*this, *lpSrc, x, y, lpSrcRect, lpClip, rc, nSrcX0, nSrcY0))
     {
-        return 0;
+        return CRect{};
     }
     // One to one: copy the source's runs of non-key pixels that fall inside the mapping.
     const CRuns& runs = lpSrc->GetRuns();
     const int nSrcX1 = nSrcX0 + rc.Width();
-    uint32_t* lpDst = BeginDrawing();
-    Damaged(rc);
+    uint32_t* lpDst = GetDrawPtr();
     const uint32_t* lpSrcPixels = lpSrc->GetPtr();
     auto CopyRun = [](uint32_t* lpTo, const uint32_t* lpFrom, int n)
     {
@@ -524,7 +413,7 @@ int CDIB32::BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect,
                 CopyRun(lpDstRow + a, lpSrcRow + a, b - a);
             }
         }
-        return 0;
+        return rc;
     }
     for (int dy = rc.top; dy < rc.bottom; ++dy)
     {
@@ -553,7 +442,7 @@ int CDIB32::BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect,
             CopyRun(lpDstRow + a, lpSrcRow + a, b - a);
         }
     }
-    return 0;
+    return rc;
 }
 
 int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
@@ -563,31 +452,27 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     {
         return 1;
     }
-    if (m_bRetain && !m_bInOp)
+    const CRect rc =
+        DrawBlendBlt(*lpSrc, x, y, dwDstRate, dwSrcRate, lpSrcRect, lpDstSize, lpClip);
+    if (m_lpLog && !rc.IsEmpty())
     {
-        CDrawList::COp op =
-            SourceOp(CDrawList::COp::EKind::BlendBlt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
-        if (!BltBounds(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip, op.rcBounds))
-        {
-            return 0;
-        }
-        op.dw1 = dwDstRate;
-        op.dw2 = dwSrcRate;
-        if (Keep(std::move(op)))
-        {
-            return 0;
-        }
+        m_lpLog->Note(CFrameLog::CCall{
+            CFrameLog::CBlendBlt{Place(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip), dwDstRate,
+                                 dwSrcRate},
+            rc});
     }
-    return BlendBltNow(lpSrc, x, y, dwDstRate, dwSrcRate, lpSrcRect, lpDstSize, lpClip);
+    return 0;
 }
 
-int CDIB32::BlendBltNow(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
-                        const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
+CRect CDIB32::DrawBlendBlt(const CDIB32& src, int x, int y, uint32_t dwDstRate,
+                           uint32_t dwSrcRate, const CRect* lpSrcRect, const CSize* lpDstSize,
+                           const CRect* lpClip)
 {
+    const CDIB32* lpSrc = &src;
     CBltMapping map;
     if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
     {
-        return 0;
+        return CRect{};
     }
     const uint32_t adr[3] = {Ch(dwDstRate, 16), Ch(dwDstRate, 8), Ch(dwDstRate, 0)};
     const uint32_t asr[3] = {Ch(dwSrcRate, 16), Ch(dwSrcRate, 8), Ch(dwSrcRate, 0)};
@@ -605,12 +490,11 @@ int CDIB32::BlendBltNow(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, u
     if (map.IsScaled())
     {
         map.ForEachScaledKeyed(*this, *lpSrc, Blend);
-        return 0;
+        return map.GetDstRect();
     }
     const CRect& rc = map.GetDstRect();
     const uint32_t dwKey = lpSrc->GetColorKey();
-    uint32_t* lpDst = BeginDrawing();
-    Damaged(rc);
+    uint32_t* lpDst = GetDrawPtr();
     for (int dy = rc.top; dy < rc.bottom; ++dy)
     {
         const uint32_t* ps =
@@ -652,7 +536,7 @@ int CDIB32::BlendBltNow(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, u
             }
         }
     }
-    return 0;
+    return rc;
 }
 
 int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
@@ -662,24 +546,20 @@ int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
     {
         return 0;
     }
-    CDrawList::COp op;
-    op.eKind = CDrawList::COp::EKind::SubColor;
-    op.dw1 = dwColor;
-    op.rcBounds = rc;
-    if (!Keep(std::move(op)))
+    DrawSubColor(dwColor, rc);
+    if (m_lpLog)
     {
-        SubColorNow(dwColor, rc);
+        m_lpLog->Note(CFrameLog::CCall{CFrameLog::CSubColor{dwColor}, rc});
     }
     return 0;
 }
 
-void CDIB32::SubColorNow(uint32_t dwColor, const CRect& rcArea)
+void CDIB32::DrawSubColor(uint32_t dwColor, const CRect& rcArea)
 {
     // A copy: the pixels are unsigned ints, which may alias the rectangle's ints, so a
     // reference would be read again after every store.
     const CRect rc = rcArea;
     Touch();
-    Damaged(rc);
     const uint32_t r = Ch(dwColor, 16), g = Ch(dwColor, 8), b = Ch(dwColor, 0);
     // Whole rows are one span (the fade darkens the whole frame).
     const bool bRows = rc.left == 0 && rc.right == m_nWidth;
@@ -830,34 +710,22 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
     {
         return 0;
     }
-    if (m_bRetain && !m_bInOp)
+    const CRect rc = DrawRotoZoomBlt(*lpSrc, rcSrc, x, y, nAngle, nRate, nAnchor, lpClip);
+    if (m_lpLog && !rc.IsEmpty())
     {
-        CRotoPlan plan;
-        const CRect rcLimit = lpClip ? Intersect(GetRect(), *lpClip) : GetRect();
-        if (!PlanRotoZoom(rcSrc, x, y, nAngle, nRate, nAnchor, rcLimit, plan))
-        {
-            return 0;
-        }
-        CDrawList::COp op =
-            SourceOp(CDrawList::COp::EKind::RotoZoomBlt, lpSrc, x, y, &rcSrc, nullptr, lpClip);
-        op.n1 = nAngle;
-        op.n2 = nRate;
-        op.n3 = nAnchor;
-        op.rcBounds = CRect{static_cast<int>(plan.l), static_cast<int>(plan.t),
-                            static_cast<int>(plan.r), static_cast<int>(plan.b)};
-        if (Keep(std::move(op)))
-        {
-            return 0;
-        }
+        m_lpLog->Note(CFrameLog::CCall{CFrameLog::CRotoZoomBlt{CFrameLog::Source(*lpSrc), rcSrc, x,
+                                                               y, nAngle, nRate, nAnchor,
+                                                               Given(lpClip)},
+                                       rc});
     }
-    RotoZoomBltNow(lpSrc, rcSrc, x, y, nAngle, nRate, nAnchor, lpClip);
     return 0;
 }
 
-void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrcIn, int x, int y, int nAngle,
-                            int nRate, int nAnchor, const CRect* lpClip)
+CRect CDIB32::DrawRotoZoomBlt(const CDIB32& src, const CRect& rcSrcIn, int x, int y, int nAngle,
+                              int nRate, int nAnchor, const CRect* lpClip)
 {
-    const CRect rcSrc = rcSrcIn; // a copy, as in SubColorNow
+    const CDIB32* lpSrc = &src;
+    const CRect rcSrc = rcSrcIn; // a copy, as in DrawSubColor
     CRect rcLimit = GetRect();
     if (lpClip)
     {
@@ -866,7 +734,7 @@ void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrcIn, int x, in
     CRotoPlan plan;
     if (!PlanRotoZoom(rcSrc, x, y, nAngle, nRate, nAnchor, rcLimit, plan))
     {
-        return;
+        return CRect{};
     }
     const int64_t w = rcSrc.Width(), h = rcSrc.Height();
     const int64_t x0 = plan.x0, y0 = plan.y0, e1x = plan.e1x, e1y = plan.e1y, e2x = plan.e2x,
@@ -879,8 +747,7 @@ void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrcIn, int x, in
     const uint32_t dwKey = lpSrc->GetColorKey();
     const uint32_t* lpSrcPixels = lpSrc->GetPtr();
     const int64_t nSrcPitch = lpSrc->GetWidth();
-    Damaged(
-        CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
+    uint32_t* lpDst = GetDrawPtr();
     for (int64_t dy = t; dy < b; ++dy)
     {
         int64_t qy = 2 * (dy - y0) + 1;
@@ -888,7 +755,7 @@ void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrcIn, int x, in
         int64_t ns = (qx * e2y - qy * e2x) * sgn;
         int64_t nt = (e1x * qy - e1y * qx) * sgn;
         const int64_t dns = 2 * e2y * sgn, dnt = -2 * e1y * sgn;
-        uint32_t* lpRow = BeginDrawing() + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth);
+        uint32_t* lpRow = lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth);
         for (int64_t dx = l; dx < r; ++dx, ns += dns, nt += dnt)
         {
             if (ns < 0 || ns >= det2 || nt < 0 || nt >= det2)
@@ -904,6 +771,8 @@ void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrcIn, int x, in
             }
         }
     }
+    return CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
+                 static_cast<int>(b)};
 }
 
 namespace
@@ -950,7 +819,7 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
     {
         return 1;
     }
-    BurstTable(); // when the call is made, even if it is drawn later
+    BurstTable(); // made on the first call, whatever its phase
     if (nPhase < 1)
     {
         return 0;
@@ -964,36 +833,25 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
     {
         return 0;
     }
-    CDrawList::COp op =
-        SourceOp(CDrawList::COp::EKind::BurstBlt, lpSrc, x, y, nullptr, nullptr, lpClip);
-    op.n1 = nPhase;
-    op.rcBounds = rcLimit; // the pieces fly anywhere
-    if (!Keep(std::move(op)))
+    DrawBurstBlt(*lpSrc, x, y, nPhase, rcLimit);
+    if (m_lpLog)
     {
-        BurstBltNow(lpSrc, x, y, nPhase, lpClip);
+        // The pieces fly anywhere: the call's bounds are all it may write.
+        m_lpLog->Note(CFrameLog::CCall{
+            CFrameLog::CBurstBlt{CFrameLog::Source(*lpSrc), x, y, nPhase, Given(lpClip)}, rcLimit});
     }
     return 0;
 }
 
-void CDIB32::BurstBltNow(const CDIB32* lpSrc, int x, int y, int nPhase, const CRect* lpClip)
+void CDIB32::DrawBurstBlt(const CDIB32& src, int x, int y, int nPhase, const CRect& rcLimit)
 {
     const std::array<uint8_t, 256>& s_anR = BurstTable();
-    const int64_t w = lpSrc->GetWidth(), h = lpSrc->GetHeight();
+    const int64_t w = src.GetWidth(), h = src.GetHeight();
     const int64_t d = w + h;
     const int64_t k = d - ((d * nPhase) >> 8);
-    CRect rcLimit = GetRect();
-    if (lpClip)
-    {
-        rcLimit = Intersect(rcLimit, *lpClip);
-    }
-    const uint32_t dwKey = lpSrc->GetColorKey();
-    if (rcLimit.IsEmpty())
-    {
-        return;
-    }
-    const uint32_t* lpSrcPixels = lpSrc->GetPtr();
-    uint32_t* lpDst = BeginDrawing();
-    Damaged(rcLimit);
+    const uint32_t dwKey = src.GetColorKey();
+    const uint32_t* lpSrcPixels = src.GetPtr();
+    uint32_t* lpDst = GetDrawPtr();
     int64_t ax = 0, ay = 1;
     for (int64_t py = 0; py < h; py += 2, ax += 26, ay += 38)
     {
@@ -1031,348 +889,11 @@ void CDIB32::BurstBltNow(const CDIB32* lpSrc, int x, int y, int nPhase, const CR
     }
 }
 
-void CDIB32::Retain(bool bRetain)
+std::vector<CRect> CDIB32::GetChanged() const
 {
-    if (bRetain == m_bRetain)
+    if (m_lpLog)
     {
-        return;
+        return m_lpLog->GetChanged();
     }
-    Flush();
-    ForgetLists();
-    m_bRetain = bRetain;
-    m_bUniform = false;
-    m_bChangedAll = true;
-}
-
-void CDIB32::Unwatch()
-{
-    for (const CDIB32* lpSrc : m_aWatched)
-    {
-        if (lpSrc->m_lpReader == this)
-        {
-            lpSrc->m_lpReader = nullptr;
-        }
-    }
-    m_aWatched.clear();
-}
-
-void CDIB32::ForgetLists()
-{
-    Unwatch();
-    m_aNext.clear();
-    m_aShown.clear();
-    m_bRecording = false;
-    m_bShownValid = false;
-}
-
-void CDIB32::LoseList()
-{
-    if (!m_bRetain)
-    {
-        return;
-    }
-    Flush();
-    m_aShown.clear();
-    m_bShownValid = false;
-    m_bChangedAll = true;
-}
-
-bool CDIB32::Keep(CDrawList::COp&& op)
-{
-    if (!m_bRetain || m_bInOp)
-    {
-        return false;
-    }
-    if (op.lpSrc == this)
-    {
-        LoseList(); // a surface drawn onto itself: done at once, as it reads now
-        return false;
-    }
-    if (m_bRecording)
-    {
-        if (const CDIB32* lpSrc = op.lpSrc)
-        {
-            // The call reads the source later, so the source must say before it changes.
-            if (lpSrc->m_lpReader && lpSrc->m_lpReader != this)
-            {
-                lpSrc->m_lpReader->Flush();
-            }
-            if (lpSrc->m_lpReader != this)
-            {
-                lpSrc->m_lpReader = this;
-                m_aWatched.push_back(lpSrc);
-            }
-        }
-        m_aNext.push_back(std::move(op));
-        return true;
-    }
-    if (!m_bShownValid)
-    {
-        return false;
-    }
-    // After a flush, before the next whole clear (a scene that leaves its last picture and
-    // draws only its text over it, every frame): a call that only copies, made already with
-    // nothing drawn over it since, would write the very pixels that are there.
-    using EKind = CDrawList::COp::EKind;
-    if (op.eKind != EKind::BlendBlt && op.eKind != EKind::SubColor)
-    {
-        for (size_t i = m_aShown.size(); i-- > 0;)
-        {
-            if (m_aShown[i].SameAs(op))
-            {
-                return true;
-            }
-            if (Overlap(m_aShown[i].rcBounds, op.rcBounds))
-            {
-                break;
-            }
-        }
-    }
-    if (m_aShown.size() >= 4096)
-    {
-        // A picture built up over thousands of frames is not worth describing: the next
-        // whole clear draws everything.
-        LoseList();
-        return false;
-    }
-    // Drawn at once, and the shown list goes on describing the pixels.
-    m_bInOp = true;
-    RunOp(op, nullptr);
-    m_bInOp = false;
-    NoteChanged(op.rcBounds);
-    m_aShown.push_back(std::move(op));
-    return true;
-}
-
-void CDIB32::RunOp(const CDrawList::COp& op, const CRect* lpLimit)
-{
-    using EKind = CDrawList::COp::EKind;
-    CRect rcClip;
-    const CRect* lpClip = nullptr;
-    if (op.bClip || lpLimit)
-    {
-        rcClip = op.bClip && lpLimit ? Intersect(op.rcClip, *lpLimit)
-                                     : (op.bClip ? op.rcClip : *lpLimit);
-        if (rcClip.IsEmpty())
-        {
-            return;
-        }
-        lpClip = &rcClip;
-    }
-    const CRect* lpSrcRect = op.bSrcRect ? &op.rcSrc : nullptr;
-    const CSize* lpDstSize = op.bDstSize ? &op.size : nullptr;
-    switch (op.eKind)
-    {
-    case EKind::Clear:
-    case EKind::SubColor:
-    {
-        const CRect rc = lpLimit ? Intersect(op.rcBounds, *lpLimit) : op.rcBounds;
-        if (rc.IsEmpty())
-        {
-            return;
-        }
-        if (op.eKind == EKind::Clear)
-        {
-            ClearNow(op.dw1, rc, false);
-        }
-        else
-        {
-            SubColorNow(op.dw1, rc);
-        }
-        return;
-    }
-    case EKind::Blt:
-        BltNow(op.lpSrc, op.x, op.y, lpSrcRect, lpDstSize, lpClip);
-        return;
-    case EKind::BlendBlt:
-        BlendBltNow(op.lpSrc, op.x, op.y, op.dw1, op.dw2, lpSrcRect, lpDstSize, lpClip);
-        return;
-    case EKind::RotoZoomBlt:
-        RotoZoomBltNow(op.lpSrc, op.rcSrc, op.x, op.y, op.n1, op.n2, op.n3, lpClip);
-        return;
-    case EKind::BurstBlt:
-        BurstBltNow(op.lpSrc, op.x, op.y, op.n1, lpClip);
-        return;
-    case EKind::Item:
-        op.lpItem->Draw(*this, lpClip);
-        return;
-    }
-}
-
-void CDIB32::PrefetchRows(const std::vector<CRect>& aRect)
-{
-    // After a frame's sleep the rows are out of the caches; asking for all of them first
-    // lets the misses overlap rather than come one row at a time.
-    const size_t nPitch = static_cast<size_t>(m_nWidth);
-    for (const CRect& rc : aRect)
-    {
-        const uint32_t* p = Pixels() + static_cast<size_t>(rc.top) * nPitch;
-        for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
-        {
-            for (int x = rc.left; x < rc.right; x += 16)
-            {
-                __builtin_prefetch(p + x, 1);
-            }
-            __builtin_prefetch(p + rc.right - 1, 1);
-        }
-    }
-}
-
-void CDIB32::Flush()
-{
-    if (!m_bRecording)
-    {
-        return;
-    }
-    m_bRecording = false;
-    using EKind = CDrawList::COp::EKind;
-    // Both lists start with a whole clear; outside every later call of either, both frames
-    // are that clear's colour.
-    const bool bSameBack = m_bShownValid && !m_aShown.empty() && !m_aNext.empty() &&
-                           m_aShown[0].eKind == EKind::Clear && m_aShown[0].rcBounds == GetRect() &&
-                           m_aShown[0].dw1 == m_aNext[0].dw1;
-    enum class EWay
-    {
-        Whole,   // clear everything, draw everything
-        Drawn,   // clear what either frame drew, draw everything: a frame unlike the last
-        Changed, // only the rectangles where the lists differ, each drawn afresh
-    } eWay = bSameBack ? EWay::Changed : EWay::Whole;
-    m_aDirty.clear();
-    if (eWay == EWay::Changed)
-    {
-        CDrawList::Differences(m_aShown, m_aNext, m_aDirty);
-        CDrawList::Merge(m_aDirty);
-        int64_t nDirty = 0, nDrawn = 0, nDrawnBefore = 0;
-        for (const CRect& rc : m_aDirty)
-        {
-            nDirty += int64_t{rc.Width()} * rc.Height();
-        }
-        for (size_t i = 1; i < m_aNext.size(); ++i)
-        {
-            nDrawn += int64_t{m_aNext[i].rcBounds.Width()} * m_aNext[i].rcBounds.Height();
-        }
-        for (size_t i = 1; i < m_aShown.size(); ++i)
-        {
-            nDrawnBefore += int64_t{m_aShown[i].rcBounds.Width()} * m_aShown[i].rcBounds.Height();
-        }
-        // Each changed pixel is cleared and drawn again; drawing the frame whole clears what
-        // both frames drew and draws it all once. Pieces by the hundred cost their calls.
-        if (m_aDirty.size() > 128 || 2 * nDirty > nDrawnBefore + nDrawn)
-        {
-            eWay = EWay::Drawn;
-        }
-    }
-    m_bInOp = true;
-    switch (eWay)
-    {
-    case EWay::Whole:
-        for (const CDrawList::COp& op : m_aNext)
-        {
-            RunOp(op, nullptr);
-        }
-        m_bChangedAll = true;
-        break;
-    case EWay::Drawn:
-        Touch();
-        m_aDirty.clear();
-        for (const std::vector<CDrawList::COp>* lpList : {&m_aShown, &m_aNext})
-        {
-            for (size_t i = 1; i < lpList->size(); ++i)
-            {
-                m_aDirty.push_back((*lpList)[i].rcBounds);
-            }
-        }
-        PrefetchRows(m_aDirty);
-        for (const CRect& rc : m_aDirty)
-        {
-            Fill(rc, m_aNext[0].dw1);
-            NoteChanged(rc);
-        }
-        for (size_t i = 1; i < m_aNext.size(); ++i)
-        {
-            RunOp(m_aNext[i], nullptr);
-        }
-        break;
-    case EWay::Changed:
-        PrefetchRows(m_aDirty);
-        // The list starts with a whole clear, so each rectangle is drawn afresh from it.
-        for (const CRect& rc : m_aDirty)
-        {
-            for (const CDrawList::COp& op : m_aNext)
-            {
-                if (Overlap(op.rcBounds, rc))
-                {
-                    RunOp(op, &rc);
-                }
-            }
-            NoteChanged(rc);
-        }
-        break;
-    }
-    m_bInOp = false;
-    Unwatch();
-    m_aShown.swap(m_aNext);
-    m_aNext.clear();
-    m_bShownValid = true;
-}
-
-void CDIB32::NoteChanged(const CRect& rc)
-{
-    if (m_bChangedAll)
-    {
-        return;
-    }
-    const CRect rcIn = Intersect(rc, GetRect());
-    if (rcIn.IsEmpty())
-    {
-        return;
-    }
-    if (m_aChanged.size() >= 256)
-    {
-        m_bChangedAll = true;
-        return;
-    }
-    m_aChanged.push_back(rcIn);
-}
-
-const std::vector<CRect>& CDIB32::GetChanged() const
-{
-    Settle();
-    if (!m_bRetain || m_bChangedAll)
-    {
-        m_aChanged.assign(1, GetRect());
-    }
-    return m_aChanged;
-}
-
-void CDIB32::ForgetChanges()
-{
-    m_aChanged.clear();
-    m_bChangedAll = !m_bRetain;
-}
-
-void CDIB32::DrawItem(std::shared_ptr<const CDrawItem> lpItem)
-{
-    if (!lpItem)
-    {
-        return;
-    }
-    if (m_bRetain && !m_bInOp)
-    {
-        CDrawList::COp op;
-        op.eKind = CDrawList::COp::EKind::Item;
-        op.rcBounds = Intersect(lpItem->GetBounds(), GetRect());
-        if (op.rcBounds.IsEmpty())
-        {
-            return;
-        }
-        op.lpItem = std::move(lpItem);
-        if (Keep(std::move(op)))
-        {
-            return;
-        }
-        op.lpItem->Draw(*this, nullptr);
-        return;
-    }
-    lpItem->Draw(*this, nullptr);
+    return std::vector<CRect>(1, GetRect());
 }
