@@ -16,7 +16,7 @@ class CDIB32
 {
   public:
     CDIB32() = default;
-    // Copies share nothing: the run cache of the original is not copied.
+    // Copies share nothing: neither the run cache nor the log of the original is copied.
     CDIB32(const CDIB32& other);
     CDIB32& operator=(const CDIB32& other);
     virtual ~CDIB32();
@@ -77,13 +77,6 @@ class CDIB32
         }
         return m_nVersion;
     }
-
-    // Moves the pixels, unchanged, into memory the caller owns (width x height words, rows
-    // packed), such as a window's own surface, so that showing them needs no copy; nullptr
-    // moves them back into the surface's own memory. The caller keeps lpMemory valid until
-    // it moves them again. A copy, a resize or a load always uses the surface's own memory.
-    void UseMemory(uint32_t* lpMemory);
-    bool UsesOutsideMemory() const { return m_lpOutside != nullptr; }
 
     void SetColorKey(uint32_t dwColor) { m_dwColorKey = dwColor; }
     uint32_t GetColorKey() const { return m_dwColorKey; }
@@ -158,13 +151,12 @@ class CDIB32
     // A decoded picture becomes the surface; its top-left pixel the colour key.
     void TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel);
 
-    uint32_t* Pixels() { return m_lpOutside ? m_lpOutside : m_adwPixel.data(); }
-    const uint32_t* Pixels() const { return m_lpOutside ? m_lpOutside : m_adwPixel.data(); }
+    uint32_t* Pixels() { return m_adwPixel.data(); }
+    const uint32_t* Pixels() const { return m_adwPixel.data(); }
 
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<uint32_t> m_adwPixel; // stale while m_lpOutside holds the pixels
-    uint32_t* m_lpOutside = nullptr;
+    std::vector<uint32_t> m_adwPixel;
     uint32_t m_dwColorKey = 0;
     std::string m_strError;
     mutable std::unique_ptr<CRuns> m_lpRuns;

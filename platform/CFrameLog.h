@@ -113,6 +113,15 @@ class CFrameLog
     CFrameLog& operator=(const CFrameLog&) = delete;
 
     static CSource Source(const CDIB32& src);
+    static CPlace Place(const CDIB32& src, int x, int y, const CRect* lpSrcRect,
+                        const CSize* lpDstSize, const CRect* lpClip)
+    {
+        return CPlace{Source(src), x, y, Given(lpSrcRect), Given(lpDstSize), Given(lpClip)};
+    }
+    template <class T> static std::optional<T> Given(const T* lp)
+    {
+        return lp ? std::optional<T>(*lp) : std::nullopt;
+    }
 
     // A call the surface has just drawn.
     void Note(CCall&& call);

@@ -190,7 +190,6 @@ void CFont::Draw(CDIB32& dst, int x, int y, bool bAvoidBlack) const
     const CRect rc = Bound(rcShadow, DrawLines(dst, x, y, dwText));
     if (CFrameLog* lpLog = dst.GetLog(); lpLog && !rc.IsEmpty())
     {
-        lpLog->Note(
-            CFrameLog::CCall{CFrameLog::CText{this, GetVersion(), x, y, bAvoidBlack}, rc});
+        lpLog->Note(CFrameLog::CCall{CFrameLog::CText{this, GetVersion(), x, y, bAvoidBlack}, rc});
     }
 }
