@@ -68,6 +68,7 @@ void CFrameLog::Note(CCall&& call)
         m_aNow.clear();
         m_aNow.push_back(std::move(call));
         m_eNow = ENow::Described;
+        m_bOverShown = false;
         return;
     }
     if (call.GetSource() == &m_Surface)
@@ -93,9 +94,12 @@ void CFrameLog::Note(CCall&& call)
         }
         m_aNow = m_aShown;
         m_eNow = ENow::Described;
+        m_bOverShown = true;
         break;
     case ENow::Described:
-        if (Repeats(m_aNow, call))
+        // Only over a shown picture: within a frame from its clear, a call is seldom made
+        // twice, and looking for one would cost a walk back over the list for every call.
+        if (m_bOverShown && Repeats(m_aNow, call))
         {
             return;
         }

@@ -160,5 +160,6 @@ class CFrameLog
     bool m_bShownValid = false;
     std::vector<CCall> m_aNow;
     ENow m_eNow = ENow::Unknown;
+    bool m_bOverShown = false; // m_aNow goes on from the shown list, with no clear since
     std::vector<CRect> m_aChanged;
 };
