@@ -257,6 +257,25 @@ void CDIB32::Fill(const CRect& rcArea, uint32_t dwColor)
     }
 }
 
+void CDIB32::PrefetchRows(const std::vector<CRect>& aRect)
+{
+    // After a frame's sleep the rows are out of the caches; asking for all of them first
+    // lets the misses overlap rather than come one row at a time.
+    const size_t nPitch = static_cast<size_t>(m_nWidth);
+    for (const CRect& rc : aRect)
+    {
+        const uint32_t* p = Pixels() + static_cast<size_t>(rc.top) * nPitch;
+        for (int y = rc.top; y < rc.bottom; ++y, p += nPitch)
+        {
+            for (int x = rc.left; x < rc.right; x += 16)
+            {
+                __builtin_prefetch(p + x, 1);
+            }
+            __builtin_prefetch(p + rc.right - 1, 1);
+        }
+    }
+}
+
 void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
 {
     const CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
@@ -265,7 +284,21 @@ void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
         return;
     }
     Touch();
-    Fill(rc, dwColor);
+    if (m_lpLog && rc == GetRect() && m_lpLog->GetDrawnSinceClear(dwColor, m_aDrawn))
+    {
+        // The screen's log knows what was drawn since the last clear to this colour, and
+        // everything else has it already: a frame redraws a small part of the screen, and the
+        // rest would be cleared from memory gone cold in the frame's sleep.
+        PrefetchRows(m_aDrawn);
+        for (const CRect& rcDrawn : m_aDrawn)
+        {
+            Fill(rcDrawn, dwColor);
+        }
+    }
+    else
+    {
+        Fill(rc, dwColor);
+    }
     if (m_lpLog)
     {
         m_lpLog->Note(CFrameLog::CCall{CFrameLog::CClear{dwColor}, rc});

@@ -137,6 +137,7 @@ class CDIB32
         }
     }
     void Fill(const CRect& rc, uint32_t dwColor);
+    void PrefetchRows(const std::vector<CRect>& aRect);
     static bool IsOneToOne(const CDIB32& src, const CRect* lpSrcRect, const CSize* lpDstSize);
 
     // The drawing of each blitter; each returns the rectangle it wrote in (empty: none).
@@ -163,4 +164,5 @@ class CDIB32
     mutable uint64_t m_nVersion = 0; // 0: written since last numbered
     static uint64_t NextVersion();
     CFrameLog* m_lpLog = nullptr;
+    std::vector<CRect> m_aDrawn; // scratch of Clear
 };

@@ -150,6 +150,35 @@ const std::vector<CRect>& CFrameLog::GetChanged()
     return m_aChanged;
 }
 
+bool CFrameLog::GetDrawnSinceClear(uint32_t dwColor, std::vector<CRect>& aOut) const
+{
+    aOut.clear();
+    if (m_eNow == ENow::Unknown || (m_eNow == ENow::Shown && !m_bShownValid))
+    {
+        return false;
+    }
+    const std::vector<CCall>& aList = m_eNow == ENow::Shown ? m_aShown : m_aNow;
+    const auto* lpClear = std::get_if<CClear>(&aList[0].args);
+    if (!lpClear || lpClear->dwColor != dwColor)
+    {
+        return false;
+    }
+    // Past a whole surface's worth (or too many pieces) a plain clear is cheaper.
+    const CRect rcAll = m_Surface.GetRect();
+    int64_t nPixels = 0;
+    for (size_t i = 1; i < aList.size(); ++i)
+    {
+        nPixels += int64_t{aList[i].rcBounds.Width()} * aList[i].rcBounds.Height();
+        if (i > 512 || nPixels >= int64_t{rcAll.Width()} * rcAll.Height())
+        {
+            aOut.clear();
+            return false;
+        }
+        aOut.push_back(aList[i].rcBounds);
+    }
+    return true;
+}
+
 void CFrameLog::Shown()
 {
     switch (m_eNow)

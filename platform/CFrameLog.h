@@ -133,6 +133,9 @@ class CFrameLog
     const std::vector<CRect>& GetChanged();
     // The host has shown the pixels.
     void Shown();
+    // Before a whole clear to dwColor: the rectangles outside which every pixel already has
+    // that colour (what was drawn since the last whole clear to it); false when not known.
+    bool GetDrawnSinceClear(uint32_t dwColor, std::vector<CRect>& aOut) const;
 
     // Rectangles that hold every pixel where drawing aOld and drawing aNew can give different
     // pictures: the bounds of the calls that do not pair up, in order, with an equal call of the
