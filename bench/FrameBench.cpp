@@ -33,7 +33,8 @@ class CNullHost final : public CHost
         {
             return;
         }
-        // What the SDL host does on its window-surface path: the changed rectangles copied.
+        // What the SDL host would do without the window surface lent to the screen: copy the
+        // changed rectangles into it.
         SDL_Surface* lpFrame = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<uint32_t*>(frame.GetPtr()), frame.GetWidth(), frame.GetHeight(), 32,
             frame.GetWidth() * 4, SDL_PIXELFORMAT_RGB888);
@@ -58,7 +59,8 @@ class CNullHost final : public CHost
 void RunScene(benchmark::State& st, int nScene, int nStage, int nLife,
               const std::function<void(CGameScene*, CApp&)>& fnPrepare)
 {
-    // Argument 1: each frame's changed rectangles are also copied into a window-like surface.
+    // Argument 1: each frame's changed rectangles are also copied into a window-like surface,
+    // as a host would that does not lend the screen its memory.
     const bool bCopy = st.range(0) != 0;
     CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888));
     const auto strOld = std::filesystem::current_path();

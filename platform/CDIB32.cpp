@@ -29,6 +29,7 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
     if (this != &other)
     {
         LoseLog();
+        m_lpOutside = nullptr;
         m_nWidth = other.m_nWidth;
         m_nHeight = other.m_nHeight;
         m_adwPixel.assign(other.GetPtr(), other.GetPtr() + other.m_adwPixel.size());
@@ -137,16 +138,36 @@ int CDIB32::CreateSurface(int nWidth, int nHeight)
         return 1;
     }
     LoseLog();
+    m_lpOutside = nullptr;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
     return 0;
 }
 
+void CDIB32::UseMemory(uint32_t* lpMemory)
+{
+    if (lpMemory == m_lpOutside)
+    {
+        return;
+    }
+    const size_t nBytes = m_adwPixel.size() * sizeof(uint32_t);
+    if (lpMemory)
+    {
+        std::memcpy(lpMemory, Pixels(), nBytes);
+    }
+    else
+    {
+        std::memcpy(m_adwPixel.data(), m_lpOutside, nBytes);
+    }
+    m_lpOutside = lpMemory;
+}
+
 void CDIB32::TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel)
 {
     LoseLog();
     Touch();
+    m_lpOutside = nullptr;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel = std::move(adwPixel);

@@ -67,6 +67,12 @@ class CDIB32
     // Where the pixels may have changed since they were last shown: the log knows, for the
     // screen; for any other surface, all of it.
     std::vector<CRect> GetChanged() const;
+    // Moves the pixels, unchanged, into memory the caller owns (width x height words, rows
+    // packed), such as a window's own surface, so that showing them needs no copy; nullptr
+    // moves them back into the surface's own memory. The caller keeps lpMemory valid until
+    // it moves them again. A copy, a resize or a load always uses the surface's own memory.
+    void UseMemory(uint32_t* lpMemory);
+    bool UsesOutsideMemory() const { return m_lpOutside != nullptr; }
     // Changes with every write: a picture drawn from a surface whose version has not changed
     // is the same picture.
     uint64_t GetVersion() const
@@ -152,12 +158,13 @@ class CDIB32
     // A decoded picture becomes the surface; its top-left pixel the colour key.
     void TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel);
 
-    uint32_t* Pixels() { return m_adwPixel.data(); }
-    const uint32_t* Pixels() const { return m_adwPixel.data(); }
+    uint32_t* Pixels() { return m_lpOutside ? m_lpOutside : m_adwPixel.data(); }
+    const uint32_t* Pixels() const { return m_lpOutside ? m_lpOutside : m_adwPixel.data(); }
 
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<uint32_t> m_adwPixel;
+    std::vector<uint32_t> m_adwPixel; // stale while m_lpOutside holds the pixels
+    uint32_t* m_lpOutside = nullptr;
     uint32_t m_dwColorKey = 0;
     std::string m_strError;
     mutable std::unique_ptr<CRuns> m_lpRuns;

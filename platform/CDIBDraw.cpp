@@ -17,6 +17,14 @@ CDIBDraw::CDIBDraw()
 CDIBDraw::~CDIBDraw()
 {
     m_Secondary.SetLog(nullptr);
+    if (m_Secondary.UsesOutsideMemory())
+    {
+        m_Secondary.UseMemory(nullptr);
+        if (CHost* lpHost = CHost::GetCurrent())
+        {
+            lpHost->SetFrameMemoryUser(nullptr);
+        }
+    }
     if (s_lpActive == this)
     {
         s_lpActive = nullptr;
@@ -50,6 +58,19 @@ void CDIBDraw::Present(const CRect* /*lpRect*/, bool bLayers)
     {
         lpHost->Present(m_Secondary);
         m_Log.Shown();
+        // The next frames are drawn where the host shows them from, when it can: no copy.
+        uint32_t* lpMemory = lpHost->GetFrameMemory(kWidth, kHeight);
+        m_Secondary.UseMemory(lpMemory);
+        lpHost->SetFrameMemoryUser(lpMemory ? &m_Secondary : nullptr);
+    }
+}
+
+void CHost::ReleaseFrameMemory()
+{
+    if (m_lpFrameUser)
+    {
+        m_lpFrameUser->UseMemory(nullptr);
+        m_lpFrameUser = nullptr;
     }
 }
 

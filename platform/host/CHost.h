@@ -53,15 +53,25 @@ class CHost : public CClock
     virtual void GetKeyboardState(CKeyboardState& state) = 0;
     // The same for gamepads; a host without them reports none.
     virtual void GetPadState(CPadState& state) { state = CPadState{}; }
-    // Shows the finished 640 x 480 frame; frame.GetChanged() says where it differs from the
-    // last one shown.
+    // Shows the finished 640 x 480 frame.
     virtual void Present(const CDIB32& frame) = 0;
     // A modal message box where there is a display; the kit has already written standard error.
     virtual void ShowMessage(const std::string& strTitle, const std::string& strText) = 0;
 
+    // Memory the host shows without a copy (a window's own surface), for the screen to draw
+    // the next frames straight into; nullptr where there is none. Before the host lets go of
+    // it, it moves the user's pixels back (ReleaseFrameMemory).
+    virtual uint32_t* GetFrameMemory(int /*nWidth*/, int /*nHeight*/) { return nullptr; }
+    void SetFrameMemoryUser(CDIB32* lpSurface) { m_lpFrameUser = lpSurface; }
+
     static CHost* GetCurrent() { return s_lpCurrent; }
     static void SetCurrent(CHost* lpHost) { s_lpCurrent = lpHost; }
 
+  protected:
+    // Hands the frame memory's pixels back to the surface drawing in it.
+    void ReleaseFrameMemory();
+
   private:
+    CDIB32* m_lpFrameUser = nullptr;
     static inline CHost* s_lpCurrent = nullptr;
 };

@@ -173,7 +173,8 @@ bool CSdlHost::CreateRenderer()
 
 void CSdlHost::ApplyDisplay()
 {
-    m_bWholeFrameDue = true;
+    // Resizing or a renderer would free the window surface the screen may be drawing in.
+    LetGoOfFrameMemory();
     SDL_Window* lpWindow = m_lpWindow.get();
     if (m_Settings.m_bFullscreen)
     {
@@ -276,6 +277,30 @@ bool CSdlHost::HandleDisplayKey(const SDL_KeyboardEvent& key)
     return false;
 }
 
+uint32_t* CSdlHost::GetFrameMemory(int nWidth, int nHeight)
+{
+    if (m_lpBoundPixels || m_lpTexture || !m_bSurfaceOk || !m_lpWindow)
+    {
+        return m_lpTexture ? nullptr : m_lpBoundPixels;
+    }
+    // Only a surface laid out as the kit's pixels: XRGB8888, rows packed, the frame's size.
+    SDL_Surface* lpSurface = SDL_GetWindowSurface(m_lpWindow.get());
+    if (lpSurface && lpSurface->format->format == SDL_PIXELFORMAT_RGB888 &&
+        lpSurface->w == nWidth && lpSurface->h == nHeight && lpSurface->pitch == nWidth * 4 &&
+        !SDL_MUSTLOCK(lpSurface))
+    {
+        m_lpBoundPixels = static_cast<uint32_t*>(lpSurface->pixels);
+    }
+    return m_lpBoundPixels;
+}
+
+void CSdlHost::LetGoOfFrameMemory()
+{
+    ReleaseFrameMemory();
+    m_lpBoundPixels = nullptr;
+    m_bWholeFrameDue = true;
+}
+
 bool CSdlHost::IsWindowShown() const
 {
     return m_lpWindow && (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_SHOWN) != 0;
@@ -293,7 +318,7 @@ void CSdlHost::ShowOnFirstFrame()
 
 void CSdlHost::CloseWindow()
 {
-    m_bWholeFrameDue = true;
+    LetGoOfFrameMemory();
     m_lpPads.reset();
     m_lpTexture.reset();
     m_lpRenderer.reset();
@@ -415,6 +440,18 @@ void CSdlHost::Present(const CDIB32& frame)
         m_bWholeFrameDue = true;
         return; // nobody sees it: the game runs on, the window system is spared the frame
     }
+    if (m_lpBoundPixels && !m_lpTexture)
+    {
+        // A resized window's surface is stale: SDL frees it at the next SDL_GetWindowSurface.
+        // Its pixels are taken back now, before a frame with nothing to send could skip the
+        // update that would have said so.
+        int nW = 0, nH = 0;
+        SDL_GetWindowSizeInPixels(m_lpWindow.get(), &nW, &nH);
+        if (nW != m_nFrameWidth || nH != m_nFrameHeight)
+        {
+            LetGoOfFrameMemory();
+        }
+    }
     if (!m_bWholeFrameDue)
     {
         // Only what changed goes to the window system; a frame like the last, nothing at all.
@@ -428,6 +465,22 @@ void CSdlHost::Present(const CDIB32& frame)
             return;
         }
     }
+    if (!m_lpTexture && m_lpBoundPixels && frame.GetPtr() == m_lpBoundPixels)
+    {
+        // Drawn straight into the window's surface: only the update is left. SDL refuses it
+        // when the surface has gone stale (a resize); the pixels are then taken back before
+        // SDL lets go of the old surface, and shown the ordinary way.
+        const int nResult = m_bWholeFrameDue
+                                ? SDL_UpdateWindowSurface(m_lpWindow.get())
+                                : SDL_UpdateWindowSurfaceRects(m_lpWindow.get(), m_aUpdate.data(),
+                                                               static_cast<int>(m_aUpdate.size()));
+        if (nResult == 0)
+        {
+            m_bWholeFrameDue = false;
+            return;
+        }
+        LetGoOfFrameMemory();
+    }
     if (!m_lpTexture)
     {
         SDL_Surface* lpTarget = SDL_GetWindowSurface(m_lpWindow.get());
@@ -435,37 +488,19 @@ void CSdlHost::Present(const CDIB32& frame)
         {
             return;
         }
-        // The kit's pixels are XRGB8888; SDL converts if the window's format differs. Only the
-        // changed rectangles are copied (the screen's own memory costs that copy, a few
-        // microseconds a frame, and no pixels to hand back when SDL drops the surface).
+        // The kit's pixels are XRGB8888; SDL converts if the window's format differs.
         std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> lpFrame(
             SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.GetPtr()),
                                                frame.GetWidth(), frame.GetHeight(), 32,
                                                frame.GetWidth() * 4, SDL_PIXELFORMAT_RGB888),
             SDL_FreeSurface);
-        if (!lpFrame)
-        {
-            return;
-        }
-        int nResult = 0;
-        if (m_bWholeFrameDue)
+        if (lpFrame)
         {
             SDL_BlitSurface(lpFrame.get(), nullptr, lpTarget, nullptr);
-            nResult = SDL_UpdateWindowSurface(m_lpWindow.get());
-        }
-        else
-        {
-            for (const SDL_Rect& rc : m_aUpdate)
+            if (SDL_UpdateWindowSurface(m_lpWindow.get()) == 0)
             {
-                SDL_Rect rcDst = rc; // SDL writes the clipped rectangle back
-                SDL_BlitSurface(lpFrame.get(), &rc, lpTarget, &rcDst);
+                m_bWholeFrameDue = false;
             }
-            nResult = SDL_UpdateWindowSurfaceRects(m_lpWindow.get(), m_aUpdate.data(),
-                                                   static_cast<int>(m_aUpdate.size()));
-        }
-        if (nResult == 0)
-        {
-            m_bWholeFrameDue = false;
         }
         return;
     }

@@ -39,6 +39,7 @@ class CSdlHost : public CHost
     void GetKeyboardState(CKeyboardState& state) override;
     void GetPadState(CPadState& state) override;
     void Present(const CDIB32& frame) override;
+    uint32_t* GetFrameMemory(int nWidth, int nHeight) override;
     uint64_t GetTicks() override;
     void Sleep(uint32_t nMilliseconds) override;
     void ShowMessage(const std::string& strTitle, const std::string& strText) override;
@@ -49,6 +50,7 @@ class CSdlHost : public CHost
   private:
     bool InitVideo(std::string& strError);
     void ShowOnFirstFrame();
+    void LetGoOfFrameMemory();
     bool CreateRenderer();
     // Puts the window in the state the settings ask for, and picks the way to present.
     void ApplyDisplay();
@@ -85,7 +87,8 @@ class CSdlHost : public CHost
     std::string m_strSettingsPath;
     bool m_bSettingsReported = false;
     unsigned m_nPumps = 0;
-    bool m_bSurfaceOk = false; // the window has a surface to copy 1x frames into
+    uint32_t* m_lpBoundPixels = nullptr; // the window surface's pixels, lent to the screen
+    bool m_bSurfaceOk = false;           // the window has a surface to copy 1x frames into
     int m_nFrameWidth = 640;
     int m_nFrameHeight = 480;
     // The window shows nothing we can rely on (new, exposed, restored, resized): the next

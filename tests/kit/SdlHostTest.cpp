@@ -83,7 +83,7 @@ TEST(SdlHost, WithoutADisplayTheFallbackDriversAreRefused)
     EXPECT_FALSE(host.OpenWindow(WindowOptions{}));
 }
 
-TEST(SdlHost, TheWindowSurfaceGetsTheWholeFrameThenOnlyWhatChanged)
+TEST(SdlHost, TheScreenDrawsStraightIntoTheWindowSurfaceAndGetsItsPixelsBack)
 {
     CEnv env;
     env.Set("SDL_VIDEODRIVER", "offscreen");
@@ -97,44 +97,42 @@ TEST(SdlHost, TheWindowSurfaceGetsTheWholeFrameThenOnlyWhatChanged)
     {
         CDIBDraw screen;
         CDIB32& back = *screen.GetSecondary();
-        CDIB32 sprite;
-        sprite.CreateSurface(2, 2);
-        sprite.Clear(0xABCDEF);
-        auto Frame = [&](int x)
-        {
-            back.Clear(0x123456);
-            back.Blt(&sprite, x, 5);
-            screen.Present(nullptr, false);
-        };
-        Frame(5);
+        back.Clear(0x123456);
+        screen.Present(nullptr, false);
         SDL_Surface* lpSurface = SDL_GetWindowSurface(host.GetWindow());
         ASSERT_NE(lpSurface, nullptr);
         if (lpSurface->format->format != SDL_PIXELFORMAT_RGB888 || lpSurface->pitch != 640 * 4)
         {
             GTEST_SKIP() << "this driver's window surface is laid out otherwise";
         }
-        auto Shown = [&](int x, int y)
-        { return static_cast<const uint32_t*>(lpSurface->pixels)[y * 640 + x]; };
-        EXPECT_EQ(Shown(0, 0), 0x123456u);
-        EXPECT_EQ(Shown(5, 5), 0xABCDEFu);
-        // A mark the screen does not know of: it stays until a whole frame is due.
-        static_cast<uint32_t*>(lpSurface->pixels)[100 * 640 + 100] = 0;
-        Frame(7);
-        EXPECT_EQ(Shown(5, 5), 0x123456u) << "the sprite's old place";
-        EXPECT_EQ(Shown(8, 6), 0xABCDEFu) << "and its new one";
-        EXPECT_EQ(Shown(100, 100), 0u) << "only the changed rectangles are copied";
-        Frame(7);
-        EXPECT_EQ(Shown(100, 100), 0u) << "a frame like the last copies nothing";
-        // A resize makes SDL drop that surface: the next frame goes out whole.
+        // From the first frame on, the back surface is the window's: no copy to show it.
+        ASSERT_TRUE(back.UsesOutsideMemory());
+        EXPECT_EQ(back.GetPtr(), lpSurface->pixels);
+        EXPECT_EQ(back.GetPixel(0, 0), 0x123456u) << "moving kept the pixels";
+        back.SetPixel(5, 5, 0xABCDEF);
+        screen.Present(nullptr, false);
+        EXPECT_EQ(static_cast<const uint32_t*>(lpSurface->pixels)[5 * 640 + 5], 0xABCDEFu);
+        // A resize makes SDL drop that surface: the next frame takes its pixels back first,
+        // and the frozen picture a play scene leaves is still there.
         SDL_SetWindowSize(host.GetWindow(), 800, 600);
-        host.PumpEvents();
+        SDL_PumpEvents();
+        screen.Present(nullptr, false);
+        EXPECT_FALSE(back.UsesOutsideMemory()) << "an 800 x 600 surface is not the frame's size";
+        EXPECT_EQ(back.GetPixel(5, 5), 0xABCDEFu);
+        EXPECT_EQ(back.GetPixel(6, 5), 0x123456u);
+        // Back at 640 x 480 it is lent again; closing the window hands the pixels back.
         SDL_SetWindowSize(host.GetWindow(), 640, 480);
-        host.PumpEvents();
-        Frame(7);
-        lpSurface = SDL_GetWindowSurface(host.GetWindow());
-        ASSERT_NE(lpSurface, nullptr);
-        EXPECT_EQ(Shown(100, 100), 0x123456u);
-        EXPECT_EQ(Shown(8, 6), 0xABCDEFu);
+        SDL_PumpEvents();
+        screen.Present(nullptr, false);
+        screen.Present(nullptr, false);
+        EXPECT_TRUE(back.UsesOutsideMemory());
+        host.CloseWindow();
+        EXPECT_FALSE(back.UsesOutsideMemory());
+        EXPECT_EQ(back.GetPixel(5, 5), 0xABCDEFu);
+        // A copy of a lent surface is a surface of its own.
+        CDIB32 copy = back;
+        EXPECT_FALSE(copy.UsesOutsideMemory());
+        EXPECT_EQ(copy.GetPixel(5, 5), 0xABCDEFu);
     }
     CHost::SetCurrent(nullptr);
 }
