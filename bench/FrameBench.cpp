@@ -26,7 +26,29 @@ class CNullHost final : public CHost
     void CloseWindow() override {}
     bool PumpEvents() override { return true; }
     void GetKeyboardState(CKeyboardState& state) override { state.fill(false); }
-    void Present(const CDIB32& frame) override { benchmark::DoNotOptimize(frame.GetPtr()); }
+    void Present(const CDIB32& frame) override
+    {
+        benchmark::DoNotOptimize(frame.GetPtr());
+        if (!m_lpTarget)
+        {
+            return;
+        }
+        // What the SDL host would do without the window surface lent to the screen: copy the
+        // changed rectangles into it.
+        SDL_Surface* lpFrame = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(frame.GetPtr()), frame.GetWidth(), frame.GetHeight(), 32,
+            frame.GetWidth() * 4, SDL_PIXELFORMAT_RGB888);
+        for (const CRect& rc : frame.GetChanged())
+        {
+            SDL_Rect rcSrc{rc.left, rc.top, rc.Width(), rc.Height()}, rcDst = rcSrc;
+            SDL_BlitSurface(lpFrame, &rcSrc, m_lpTarget, &rcDst);
+            m_nChangedPixels += int64_t{rc.Width()} * rc.Height();
+        }
+        SDL_FreeSurface(lpFrame);
+        benchmark::ClobberMemory();
+    }
+    SDL_Surface* m_lpTarget = nullptr; // the window's surface, when copying into one
+    int64_t m_nChangedPixels = 0;
     uint64_t GetTicks() override { return 0; }
     void Sleep(uint32_t) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
@@ -37,6 +59,10 @@ class CNullHost final : public CHost
 void RunScene(benchmark::State& st, int nScene, int nStage, int nLife,
               const std::function<void(CGameScene*, CApp&)>& fnPrepare)
 {
+    // Argument 1: each frame's changed rectangles are also copied into a window-like surface,
+    // as a host would that does not lend the screen its memory.
+    const bool bCopy = st.range(0) != 0;
+    CSurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888));
     const auto strOld = std::filesystem::current_path();
     const auto strDir =
         std::filesystem::temp_directory_path() / ("starcatch-bench-" + std::to_string(getpid()));
@@ -45,6 +71,7 @@ void RunScene(benchmark::State& st, int nScene, int nStage, int nLife,
     std::filesystem::current_path(strDir);
     {
         CNullHost host;
+        host.m_lpTarget = bCopy ? target.get() : nullptr;
         CHost::SetCurrent(&host);
         CApp app;
         app.m_Screen.SetDisplayMode(false, 0, 0, 0);
@@ -70,6 +97,11 @@ void RunScene(benchmark::State& st, int nScene, int nStage, int nLife,
                 app.m_KeyMap.Refresh();
                 switcher.OnDraw(&app.m_Screen);
                 app.m_Screen.Present(nullptr, true);
+            }
+            if (bCopy)
+            {
+                st.counters["changed_px"] = benchmark::Counter(
+                    static_cast<double>(host.m_nChangedPixels), benchmark::Counter::kAvgIterations);
             }
         }
         g_lpApp = nullptr;
@@ -195,11 +227,11 @@ void Frame_TypicalLibraryBaseline(benchmark::State& st)
 }
 } // namespace
 
-BENCHMARK(Frame_TitleDemo15Stars);
-BENCHMARK(Frame_TitleBurst);
-BENCHMARK(Frame_BannerSpinOut);
-BENCHMARK(Frame_PlayStage10);
-BENCHMARK(Frame_PlayFrozen);
-BENCHMARK(Frame_Fade);
-BENCHMARK(Frame_EndingPulseTwoCredits);
+BENCHMARK(Frame_TitleDemo15Stars)->Arg(0)->Arg(1);
+BENCHMARK(Frame_TitleBurst)->Arg(0)->Arg(1);
+BENCHMARK(Frame_BannerSpinOut)->Arg(0)->Arg(1);
+BENCHMARK(Frame_PlayStage10)->Arg(0)->Arg(1);
+BENCHMARK(Frame_PlayFrozen)->Arg(0)->Arg(1);
+BENCHMARK(Frame_Fade)->Arg(0)->Arg(1);
+BENCHMARK(Frame_EndingPulseTwoCredits)->Arg(0)->Arg(1);
 BENCHMARK(Frame_TypicalLibraryBaseline);

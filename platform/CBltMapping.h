@@ -26,8 +26,7 @@ class CBltMapping
         const uint32_t dwKey = src.GetColorKey();
         const size_t nDstPitch = static_cast<size_t>(dst.GetWidth());
         const size_t nSrcPitch = static_cast<size_t>(src.GetWidth());
-        uint32_t* lpPixels = dst.BeginDrawing();
-        dst.Damaged(m_rcDst);
+        uint32_t* lpPixels = dst.GetDrawPtr();
         // Locals, not members: the pixels are unsigned ints, which may alias the members'
         // ints, so members would be read again after every store.
         const CRect rc = m_rcDst;

@@ -1,15 +1,11 @@
 #include "CDIB32.h"
 
-#include "CBltMapping.h"
 #include "CBmpDecoder.h"
 #include "CFile.h"
 #include "CFileLocator.h"
-#include "CRandom.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,11 +14,6 @@
 namespace
 {
 constexpr size_t kMaxBmpFile = size_t{256} << 20;
-
-uint32_t Ch(uint32_t dw, int nShift)
-{
-    return (dw >> nShift) & 0xFFu;
-}
 
 } // namespace
 
@@ -37,9 +28,8 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
 {
     if (this != &other)
     {
-        LoseList();
+        LoseLog();
         m_lpOutside = nullptr;
-        m_bUniform = false;
         m_nWidth = other.m_nWidth;
         m_nHeight = other.m_nHeight;
         m_adwPixel.assign(other.GetPtr(), other.GetPtr() + other.m_adwPixel.size());
@@ -50,14 +40,7 @@ CDIB32& CDIB32::operator=(const CDIB32& other)
     return *this;
 }
 
-CDIB32::~CDIB32()
-{
-    if (m_lpReader)
-    {
-        m_lpReader->Flush(); // its calls still read these pixels
-    }
-    ForgetLists();
-}
+CDIB32::~CDIB32() = default;
 
 uint64_t CDIB32::NextVersion()
 {
@@ -67,10 +50,6 @@ uint64_t CDIB32::NextVersion()
 
 void CDIB32::Touch()
 {
-    if (m_lpReader)
-    {
-        m_lpReader->Flush();
-    }
     m_lpRuns.reset();
     m_nVersion = 0;
 }
@@ -158,9 +137,8 @@ int CDIB32::CreateSurface(int nWidth, int nHeight)
     {
         return 1;
     }
-    LoseList();
+    LoseLog();
     m_lpOutside = nullptr;
-    m_bUniform = false;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
@@ -187,10 +165,9 @@ void CDIB32::UseMemory(uint32_t* lpMemory)
 
 void CDIB32::TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel)
 {
-    LoseList();
+    LoseLog();
     Touch();
     m_lpOutside = nullptr;
-    m_bUniform = false;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_adwPixel = std::move(adwPixel);
@@ -266,34 +243,9 @@ int CDIB32::LoadFromFile(const CFile& file, std::string& strError)
     return 0;
 }
 
-void CDIB32::Damaged(const CRect& rc)
-{
-    if (m_bRetain && !m_bInOp)
-    {
-        NoteChanged(rc);
-    }
-    if (!m_bUniform)
-    {
-        return;
-    }
-    const CRect rcIn = Intersect(rc, GetRect());
-    if (rcIn.IsEmpty())
-    {
-        return;
-    }
-    m_nDamagedPixels += int64_t{rcIn.Width()} * rcIn.Height();
-    // Past a whole surface's worth (or too many pieces) a plain clear is cheaper.
-    if (m_aDamage.size() >= 512 || m_nDamagedPixels >= int64_t{m_nWidth} * m_nHeight)
-    {
-        m_bUniform = false;
-        return;
-    }
-    m_aDamage.push_back(rcIn);
-}
-
 void CDIB32::Fill(const CRect& rcArea, uint32_t dwColor)
 {
-    const CRect rc = rcArea; // a copy, as in SubColorNow
+    const CRect rc = rcArea; // a copy, as in DrawSubColor
     if (rc.left == 0 && rc.right == m_nWidth && !rc.IsEmpty())
     {
         // Whole rows are one block: black is a plain memset.
@@ -328,879 +280,6 @@ void CDIB32::Fill(const CRect& rcArea, uint32_t dwColor)
     }
 }
 
-void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
-{
-    const CRect rcAll = GetRect();
-    const CRect rc = lpRect ? Intersect(*lpRect, rcAll) : rcAll;
-    const bool bWhole = rc == rcAll && !rc.IsEmpty();
-    if (bWhole && m_bRetain && !m_bInOp)
-    {
-        // A new picture: what was kept and never drawn no longer matters.
-        Unwatch();
-        m_aNext.clear();
-        m_bRecording = true;
-        m_bUniform = false;
-    }
-    if (rc.IsEmpty())
-    {
-        return;
-    }
-    CDrawList::COp op;
-    op.eKind = CDrawList::COp::EKind::Clear;
-    op.dw1 = dwColor;
-    op.rcBounds = rc;
-    if (!Keep(std::move(op)))
-    {
-        ClearNow(dwColor, rc, bWhole);
-    }
-}
-
-void CDIB32::ClearNow(uint32_t dwColor, const CRect& rc, bool bWhole)
-{
-    Touch();
-    if (bWhole && m_bUniform && m_dwUniform == dwColor)
-    {
-        // Everything outside what was drawn since the last clear already has this colour.
-        PrefetchRows(m_aDamage);
-        for (const CRect& rcDamage : m_aDamage)
-        {
-            Fill(rcDamage, dwColor);
-        }
-    }
-    else
-    {
-        Fill(rc, dwColor);
-    }
-    if (bWhole && !m_bRetain)
-    {
-        m_bUniform = true;
-        m_dwUniform = dwColor;
-        m_aDamage.clear();
-        m_nDamagedPixels = 0;
-    }
-    else
-    {
-        Damaged(rc);
-    }
-}
-
-namespace
-{
-CDrawList::COp SourceOp(CDrawList::COp::EKind eKind, const CDIB32* lpSrc, int x, int y,
-                        const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
-{
-    CDrawList::COp op;
-    op.eKind = eKind;
-    op.lpSrc = lpSrc;
-    op.nSrcVersion = lpSrc->GetVersion();
-    op.dwSrcKey = lpSrc->GetColorKey();
-    op.x = x;
-    op.y = y;
-    op.bSrcRect = lpSrcRect != nullptr;
-    op.rcSrc = lpSrcRect ? *lpSrcRect : CRect{};
-    op.bDstSize = lpDstSize != nullptr;
-    op.size = lpDstSize ? *lpDstSize : CSize{};
-    op.bClip = lpClip != nullptr;
-    op.rcClip = lpClip ? *lpClip : CRect{};
-    return op;
-}
-} // namespace
-
-bool CDIB32::IsOneToOne(const CDIB32& src, const CRect* lpSrcRect, const CSize* lpDstSize)
-{
-    const CRect rcWhole = lpSrcRect ? *lpSrcRect : src.GetRect();
-    return !lpDstSize || (lpDstSize->cx == rcWhole.Width() && lpDstSize->cy == rcWhole.Height());
-}
-
-bool CDIB32::BltBounds(const CDIB32& src, int x, int y, const CRect* lpSrcRect,
-                       const CSize* lpDstSize, const CRect* lpClip, CRect& rcBounds) const
-{
-    if (IsOneToOne(src, lpSrcRect, lpDstSize))
-    {
-        int nSrcX0 = 0, nSrcY0 = 0;
-        return CBltMapping::ClipOneToOne(*this, src, x, y, lpSrcRect, lpClip, rcBounds, nSrcX0,
-                                         nSrcY0);
-    }
-    CBltMapping map;
-    if (!map.Prepare(*this, src, x, y, lpSrcRect, lpDstSize, lpClip))
-    {
-        return false;
-    }
-    rcBounds = map.GetDstRect();
-    return true;
-}
-
-int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
-                const CRect* lpClip)
-{
-    if (!lpSrc)
-    {
-        return 1;
-    }
-    if (m_bRetain && !m_bInOp)
-    {
-        CDrawList::COp op =
-            SourceOp(CDrawList::COp::EKind::Blt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
-        if (!BltBounds(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip, op.rcBounds))
-        {
-            return 0;
-        }
-        if (Keep(std::move(op)))
-        {
-            return 0;
-        }
-    }
-    return BltNow(lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
-}
-
-int CDIB32::BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect,
-                   const CSize* lpDstSize, const CRect* lpClip)
-{
-    if (!IsOneToOne(*lpSrc, lpSrcRect, lpDstSize))
-    {
-        CBltMapping map;
-        if (map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
-        {
-            map.ForEachScaledKeyed(*this, *lpSrc, [](uint32_t& d, uint32_t s) { d = s; });
-        }
-        return 0;
-    }
-    CRect rc;
-    int nSrcX0 = 0, nSrcY0 = 0;
-    if (!CBltMapping::ClipOneToOne(*this, *lpSrc, x, y, lpSrcRect, lpClip, rc, nSrcX0, nSrcY0))
-    {
-        return 0;
-    }
-    // One to one: copy the source's runs of non-key pixels that fall inside the mapping.
-    const CRuns& runs = lpSrc->GetRuns();
-    const int nSrcX1 = nSrcX0 + rc.Width();
-    uint32_t* lpDst = BeginDrawing();
-    Damaged(rc);
-    const uint32_t* lpSrcPixels = lpSrc->GetPtr();
-    auto CopyRun = [](uint32_t* lpTo, const uint32_t* lpFrom, int n)
-    {
-        // Short runs (a twinkling star's arms) cost less copied in place than through a
-        // call; long ones (sprites) go to memcpy.
-        if (n <= 8)
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                lpTo[i] = lpFrom[i];
-            }
-        }
-        else
-        {
-            std::memcpy(lpTo, lpFrom, static_cast<size_t>(n) * sizeof(uint32_t));
-        }
-    };
-    const CRect rcCell = lpSrcRect ? Intersect(*lpSrcRect, lpSrc->GetRect()) : lpSrc->GetRect();
-    if (const CRuns::CCell* lpCell = runs.FindCell(rcCell))
-    {
-        // The cell's own runs: no search, and no cutting unless the blit is cut at a side.
-        const bool bCut = nSrcX0 > rcCell.left || nSrcX1 < rcCell.right;
-        const size_t nSrcPitch = static_cast<size_t>(lpSrc->GetWidth());
-        const size_t nDstPitch = static_cast<size_t>(m_nWidth);
-        const int nSy0 = nSrcY0;
-        const uint32_t* lpSrcRow = lpSrcPixels + static_cast<size_t>(nSy0) * nSrcPitch;
-        uint32_t* lpDstRow = lpDst + static_cast<size_t>(rc.top) * nDstPitch + rc.left - nSrcX0;
-        // The cell's rows follow one another in its table: one pointer walks them all.
-        const uint32_t* lpRowStart = lpCell->anRowStart.data() + (nSy0 - rcCell.top);
-        const uint32_t* lpRuns = lpCell->anRun.data();
-        const uint32_t* lpRun = lpRuns + *lpRowStart;
-        for (int dy = rc.top; dy < rc.bottom; ++dy, lpSrcRow += nSrcPitch, lpDstRow += nDstPitch)
-        {
-            const uint32_t* lpEnd = lpRuns + *++lpRowStart;
-            for (; lpRun < lpEnd; ++lpRun)
-            {
-                int a = static_cast<int>(*lpRun >> 16);
-                int b = a + static_cast<int>(*lpRun & 0xFFFFu);
-                if (bCut)
-                {
-                    a = std::max(a, nSrcX0);
-                    b = std::min(b, nSrcX1);
-                    if (a >= b)
-                    {
-                        continue;
-                    }
-                }
-                CopyRun(lpDstRow + a, lpSrcRow + a, b - a);
-            }
-        }
-        return 0;
-    }
-    for (int dy = rc.top; dy < rc.bottom; ++dy)
-    {
-        const int sy = nSrcY0 + (dy - rc.top);
-        const uint32_t* lpSrcRow =
-            lpSrcPixels + static_cast<size_t>(sy) * static_cast<size_t>(lpSrc->GetWidth());
-        uint32_t* lpDstRow =
-            lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth) + rc.left - nSrcX0;
-        // Runs are in order along the row: skip to the first that ends past the left edge
-        // (a sheet row holds the runs of every cell beside this one), stop at the right edge.
-        const uint32_t* lpRun = runs.anRun.data() + runs.anRowStart[static_cast<size_t>(sy)];
-        const uint32_t* lpEnd = runs.anRun.data() + runs.anRowStart[static_cast<size_t>(sy) + 1];
-        lpRun = std::partition_point(
-            lpRun, lpEnd,
-            [nSrcX0](uint32_t r) { return static_cast<int>((r >> 16) + (r & 0xFFFFu)) <= nSrcX0; });
-        for (; lpRun < lpEnd; ++lpRun)
-        {
-            int a = static_cast<int>(*lpRun >> 16);
-            if (a >= nSrcX1)
-            {
-                break;
-            }
-            int b = a + static_cast<int>(*lpRun & 0xFFFFu);
-            a = a > nSrcX0 ? a : nSrcX0;
-            b = b < nSrcX1 ? b : nSrcX1;
-            CopyRun(lpDstRow + a, lpSrcRow + a, b - a);
-        }
-    }
-    return 0;
-}
-
-int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
-                     const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
-{
-    if (!lpSrc)
-    {
-        return 1;
-    }
-    if (m_bRetain && !m_bInOp)
-    {
-        CDrawList::COp op =
-            SourceOp(CDrawList::COp::EKind::BlendBlt, lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
-        if (!BltBounds(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip, op.rcBounds))
-        {
-            return 0;
-        }
-        op.dw1 = dwDstRate;
-        op.dw2 = dwSrcRate;
-        if (Keep(std::move(op)))
-        {
-            return 0;
-        }
-    }
-    return BlendBltNow(lpSrc, x, y, dwDstRate, dwSrcRate, lpSrcRect, lpDstSize, lpClip);
-}
-
-int CDIB32::BlendBltNow(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
-                        const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip)
-{
-    CBltMapping map;
-    if (!map.Prepare(*this, *lpSrc, x, y, lpSrcRect, lpDstSize, lpClip))
-    {
-        return 0;
-    }
-    const uint32_t adr[3] = {Ch(dwDstRate, 16), Ch(dwDstRate, 8), Ch(dwDstRate, 0)};
-    const uint32_t asr[3] = {Ch(dwSrcRate, 16), Ch(dwSrcRate, 8), Ch(dwSrcRate, 0)};
-    auto Blend = [&](uint32_t& d, uint32_t s)
-    {
-        uint32_t dwOut = 0;
-        for (int i = 0; i < 3; ++i)
-        {
-            int nShift = 16 - 8 * i;
-            uint32_t c = Ch(d, nShift) * adr[i] / 256 + Ch(s, nShift) * asr[i] / 256;
-            dwOut |= std::min(c, 255u) << nShift;
-        }
-        d = dwOut;
-    };
-    if (map.IsScaled())
-    {
-        map.ForEachScaledKeyed(*this, *lpSrc, Blend);
-        return 0;
-    }
-    const CRect& rc = map.GetDstRect();
-    const uint32_t dwKey = lpSrc->GetColorKey();
-    uint32_t* lpDst = BeginDrawing();
-    Damaged(rc);
-    for (int dy = rc.top; dy < rc.bottom; ++dy)
-    {
-        const uint32_t* ps =
-            lpSrc->GetPtr() +
-            static_cast<size_t>(map.GetSrcY(dy)) * static_cast<size_t>(lpSrc->GetWidth()) +
-            map.GetSrcX();
-        uint32_t* pd = lpDst + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth) + rc.left;
-        int n = rc.Width(), i = 0;
-#if defined(__SSE2__)
-        // Four pixels at a time: 16-bit products shifted by 8 are the truncated quotients,
-        // and packing with unsigned saturation is the cap at 255.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i dr =
-            _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(dwDstRate & 0xFFFFFFu)), zero);
-        const __m128i sr =
-            _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(dwSrcRate & 0xFFFFFFu)), zero);
-        const __m128i key = _mm_set1_epi32(static_cast<int>(dwKey));
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps + i));
-            const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd + i));
-            const __m128i lo =
-                _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d4, zero), dr), 8),
-                              _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s4, zero), sr), 8));
-            const __m128i hi =
-                _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d4, zero), dr), 8),
-                              _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s4, zero), sr), 8));
-            const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0xFFFFFF));
-            const __m128i keep = _mm_cmpeq_epi32(s4, key);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + i),
-                             _mm_or_si128(_mm_and_si128(keep, d4), _mm_andnot_si128(keep, out)));
-        }
-#endif
-        for (; i < n; ++i)
-        {
-            if (ps[i] != dwKey)
-            {
-                Blend(pd[i], ps[i]);
-            }
-        }
-    }
-    return 0;
-}
-
-int CDIB32::SubColor(uint32_t dwColor, const CRect* lpRect)
-{
-    const CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
-    if (rc.IsEmpty())
-    {
-        return 0;
-    }
-    CDrawList::COp op;
-    op.eKind = CDrawList::COp::EKind::SubColor;
-    op.dw1 = dwColor;
-    op.rcBounds = rc;
-    if (!Keep(std::move(op)))
-    {
-        SubColorNow(dwColor, rc);
-    }
-    return 0;
-}
-
-void CDIB32::SubColorNow(uint32_t dwColor, const CRect& rcArea)
-{
-    // A copy: the pixels are unsigned ints, which may alias the rectangle's ints, so a
-    // reference would be read again after every store.
-    const CRect rc = rcArea;
-    Touch();
-    Damaged(rc);
-    const uint32_t r = Ch(dwColor, 16), g = Ch(dwColor, 8), b = Ch(dwColor, 0);
-    // Whole rows are one span (the fade darkens the whole frame).
-    const bool bRows = rc.left == 0 && rc.right == m_nWidth;
-    const int nRowFrom = bRows ? 0 : rc.top, nRowTo = bRows ? 1 : rc.bottom;
-    const int nRight = bRows ? m_nWidth * rc.Height() : rc.right;
-    for (int y = nRowFrom; y < nRowTo; ++y)
-    {
-        uint32_t* p =
-            Pixels() + static_cast<size_t>(bRows ? rc.top : y) * static_cast<size_t>(m_nWidth);
-        int x = rc.left;
-#if defined(__SSE2__)
-        // A saturating byte subtract is exactly the per-channel clamp at 0.
-        const __m128i sub = _mm_set1_epi32(static_cast<int>(dwColor & 0xFFFFFFu));
-        for (; x + 4 <= nRight; x += 4)
-        {
-            auto* q = reinterpret_cast<__m128i*>(p + x);
-            _mm_storeu_si128(q, _mm_subs_epu8(_mm_loadu_si128(q), sub));
-        }
-#endif
-        for (; x < nRight; ++x)
-        {
-            uint32_t d = p[x];
-            uint32_t nr = Ch(d, 16), ng = Ch(d, 8), nb = Ch(d, 0);
-            nr = nr > r ? nr - r : 0;
-            ng = ng > g ? ng - g : 0;
-            nb = nb > b ? nb - b : 0;
-            p[x] = (nr << 16) | (ng << 8) | nb;
-        }
-    }
-}
-
-namespace
-{
-// T[i] = 65536 cos(i pi / 256), truncated toward zero.
-const std::array<int32_t, 512>& CosTable()
-{
-    static const std::array<int32_t, 512> s_anTable = []
-    {
-        std::array<int32_t, 512> an{};
-        for (size_t i = 0; i < an.size(); ++i)
-        {
-            an[i] = static_cast<int32_t>(65536.0 * std::cos(static_cast<double>(i) * M_PI / 256.0));
-        }
-        return an;
-    }();
-    return s_anTable;
-}
-
-// Rounds v / 65536 to the nearest integer, halves away from zero.
-int64_t RoundFixed(int64_t v)
-{
-    return v >= 0 ? (v + 32768) >> 16 : -((-v + 32768) >> 16);
-}
-
-// 32-bit two's-complement product sum, wrapping like the original integer arithmetic.
-int32_t Wrap32(int64_t v)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-
-// Floor of a / b for b > 0.
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-} // namespace
-
-namespace
-{
-// Where a turned and scaled rectangle lands: its parallelogram and its bounds within rcLimit.
-struct CRotoPlan
-{
-    int64_t x0 = 0, y0 = 0, e1x = 0, e1y = 0, e2x = 0, e2y = 0, det = 0;
-    int64_t l = 0, t = 0, r = 0, b = 0;
-};
-
-bool PlanRotoZoom(const CRect& rcSrc, int x, int y, int nAngle, int nRate, int nAnchor,
-                  const CRect& rcLimit, CRotoPlan& plan)
-{
-    const int64_t w = rcSrc.Width(), h = rcSrc.Height();
-    const int64_t dw = RoundFixed(w * nRate), dh = RoundFixed(h * nRate);
-    const int64_t nX = x, nY = y;
-    int64_t px = nX, py = nY;
-    switch (nAnchor)
-    {
-    case 1:
-        px = nX + dw;
-        break;
-    case 2:
-        py = nY + dh;
-        break;
-    case 3:
-        px = nX + dw;
-        py = nY + dh;
-        break;
-    case 4:
-        px = nX + (dw >> 1);
-        py = nY + (dh >> 1);
-        break;
-    default:
-        break;
-    }
-    const uint32_t nNegA = 0u - static_cast<uint32_t>(nAngle);
-    const int64_t u = CosTable()[nNegA & 511u];
-    const int64_t v = CosTable()[(nNegA - 128u) & 511u];
-    auto Turn = [&](int64_t cx, int64_t cy, int64_t& ox, int64_t& oy)
-    {
-        ox = px + (Wrap32(u * (cx - px) - v * (cy - py)) >> 16);
-        oy = py + (Wrap32(u * (cy - py) + v * (cx - px)) >> 16);
-    };
-    int64_t x0, y0, x1, y1, x2, y2, x3, y3;
-    Turn(nX, nY, x0, y0);
-    Turn(nX + dw, nY, x1, y1);
-    Turn(nX, nY + dh, x2, y2);
-    Turn(nX + dw, nY + dh, x3, y3);
-
-    // Destination pixels whose centres fall inside the parallelogram P0 + s e1 + t e2,
-    // 0 <= s, t < 1, take source pixel (left + floor(s w), top + floor(t h)). All in exact
-    // integers (centres doubled), so every machine draws the same pixels.
-    plan.x0 = x0;
-    plan.y0 = y0;
-    plan.e1x = x1 - x0;
-    plan.e1y = y1 - y0;
-    plan.e2x = x2 - x0;
-    plan.e2y = y2 - y0;
-    plan.det = plan.e1x * plan.e2y - plan.e1y * plan.e2x;
-    if (plan.det == 0)
-    {
-        return false;
-    }
-    plan.l = std::max<int64_t>(std::min({x0, x1, x2, x3}), rcLimit.left);
-    plan.r = std::min<int64_t>(std::max({x0, x1, x2, x3}) + 1, rcLimit.right);
-    plan.t = std::max<int64_t>(std::min({y0, y1, y2, y3}), rcLimit.top);
-    plan.b = std::min<int64_t>(std::max({y0, y1, y2, y3}) + 1, rcLimit.bottom);
-    return plan.l < plan.r && plan.t < plan.b;
-}
-} // namespace
-
-int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int y, int nAngle,
-                        int nRate, int nAnchor, const CRect* lpClip)
-{
-    if (!lpSrc)
-    {
-        return 1;
-    }
-    const CRect rcSrc = lpSrcRect ? Intersect(*lpSrcRect, lpSrc->GetRect()) : lpSrc->GetRect();
-    if (rcSrc.IsEmpty())
-    {
-        return 0;
-    }
-    if (m_bRetain && !m_bInOp)
-    {
-        CRotoPlan plan;
-        const CRect rcLimit = lpClip ? Intersect(GetRect(), *lpClip) : GetRect();
-        if (!PlanRotoZoom(rcSrc, x, y, nAngle, nRate, nAnchor, rcLimit, plan))
-        {
-            return 0;
-        }
-        CDrawList::COp op =
-            SourceOp(CDrawList::COp::EKind::RotoZoomBlt, lpSrc, x, y, &rcSrc, nullptr, lpClip);
-        op.n1 = nAngle;
-        op.n2 = nRate;
-        op.n3 = nAnchor;
-        op.rcBounds = CRect{static_cast<int>(plan.l), static_cast<int>(plan.t),
-                            static_cast<int>(plan.r), static_cast<int>(plan.b)};
-        if (Keep(std::move(op)))
-        {
-            return 0;
-        }
-    }
-    RotoZoomBltNow(lpSrc, rcSrc, x, y, nAngle, nRate, nAnchor, lpClip);
-    return 0;
-}
-
-void CDIB32::RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrcIn, int x, int y, int nAngle,
-                            int nRate, int nAnchor, const CRect* lpClip)
-{
-    const CRect rcSrc = rcSrcIn; // a copy, as in SubColorNow
-    CRect rcLimit = GetRect();
-    if (lpClip)
-    {
-        rcLimit = Intersect(rcLimit, *lpClip);
-    }
-    CRotoPlan plan;
-    if (!PlanRotoZoom(rcSrc, x, y, nAngle, nRate, nAnchor, rcLimit, plan))
-    {
-        return;
-    }
-    const int64_t w = rcSrc.Width(), h = rcSrc.Height();
-    const int64_t x0 = plan.x0, y0 = plan.y0, e1x = plan.e1x, e1y = plan.e1y, e2x = plan.e2x,
-                  e2y = plan.e2y, det = plan.det;
-    const int64_t l = plan.l, t = plan.t, r = plan.r, b = plan.b;
-    // With q the doubled centre relative to P0: s = (qx e2y - qy e2x) / det, t = (e1x qy - e1y qx)
-    // / det.
-    int64_t sgn = det > 0 ? 1 : -1;
-    const int64_t det2 = 2 * det * sgn;
-    const uint32_t dwKey = lpSrc->GetColorKey();
-    const uint32_t* lpSrcPixels = lpSrc->GetPtr();
-    const int64_t nSrcPitch = lpSrc->GetWidth();
-    Damaged(
-        CRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
-    for (int64_t dy = t; dy < b; ++dy)
-    {
-        int64_t qy = 2 * (dy - y0) + 1;
-        int64_t qx = 2 * (l - x0) + 1;
-        int64_t ns = (qx * e2y - qy * e2x) * sgn;
-        int64_t nt = (e1x * qy - e1y * qx) * sgn;
-        const int64_t dns = 2 * e2y * sgn, dnt = -2 * e1y * sgn;
-        uint32_t* lpRow = BeginDrawing() + static_cast<size_t>(dy) * static_cast<size_t>(m_nWidth);
-        for (int64_t dx = l; dx < r; ++dx, ns += dns, nt += dnt)
-        {
-            if (ns < 0 || ns >= det2 || nt < 0 || nt >= det2)
-            {
-                continue;
-            }
-            int64_t sx = rcSrc.left + FloorDiv(ns * w, det2);
-            int64_t sy = rcSrc.top + FloorDiv(nt * h, det2);
-            uint32_t dwSrc = lpSrcPixels[sy * nSrcPitch + sx];
-            if (dwSrc != dwKey)
-            {
-                lpRow[dx] = dwSrc;
-            }
-        }
-    }
-}
-
-namespace
-{
-int64_t ISqrt(int64_t n)
-{
-    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
-    while (r * r > n)
-    {
-        --r;
-    }
-    while ((r + 1) * (r + 1) <= n)
-    {
-        ++r;
-    }
-    return r;
-}
-} // namespace
-
-namespace
-{
-// Made on the first burst of the run; it is the only seeding of the game's generator, so
-// later draws continue the seeded sequence.
-const std::array<uint8_t, 256>& BurstTable()
-{
-    static const std::array<uint8_t, 256> s_anR = []
-    {
-        std::array<uint8_t, 256> an{};
-        CRandom::Seed(0);
-        for (auto& n : an)
-        {
-            n = static_cast<uint8_t>(CRandom::Rand() & 0xFF);
-        }
-        return an;
-    }();
-    return s_anR;
-}
-} // namespace
-
-int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*/,
-                     uint32_t /*dwBlend*/, const CRect* lpClip)
-{
-    if (!lpSrc)
-    {
-        return 1;
-    }
-    BurstTable(); // when the call is made, even if it is drawn later
-    if (nPhase < 1)
-    {
-        return 0;
-    }
-    if (nPhase >= 256)
-    {
-        return Blt(lpSrc, x, y, nullptr, nullptr, lpClip);
-    }
-    const CRect rcLimit = lpClip ? Intersect(GetRect(), *lpClip) : GetRect();
-    if (rcLimit.IsEmpty())
-    {
-        return 0;
-    }
-    CDrawList::COp op =
-        SourceOp(CDrawList::COp::EKind::BurstBlt, lpSrc, x, y, nullptr, nullptr, lpClip);
-    op.n1 = nPhase;
-    op.rcBounds = rcLimit; // the pieces fly anywhere
-    if (!Keep(std::move(op)))
-    {
-        BurstBltNow(lpSrc, x, y, nPhase, lpClip);
-    }
-    return 0;
-}
-
-void CDIB32::BurstBltNow(const CDIB32* lpSrc, int x, int y, int nPhase, const CRect* lpClip)
-{
-    const std::array<uint8_t, 256>& s_anR = BurstTable();
-    const int64_t w = lpSrc->GetWidth(), h = lpSrc->GetHeight();
-    const int64_t d = w + h;
-    const int64_t k = d - ((d * nPhase) >> 8);
-    CRect rcLimit = GetRect();
-    if (lpClip)
-    {
-        rcLimit = Intersect(rcLimit, *lpClip);
-    }
-    const uint32_t dwKey = lpSrc->GetColorKey();
-    if (rcLimit.IsEmpty())
-    {
-        return;
-    }
-    const uint32_t* lpSrcPixels = lpSrc->GetPtr();
-    uint32_t* lpDst = BeginDrawing();
-    Damaged(rcLimit);
-    int64_t ax = 0, ay = 1;
-    for (int64_t py = 0; py < h; py += 2, ax += 26, ay += 38)
-    {
-        for (int64_t px = 0; px < w; px += 4)
-        {
-            int64_t dx = px - w / 2, dy = py - h / 2;
-            int64_t r = ISqrt(dx * dx + dy * dy);
-            int64_t ux = r ? 256 * dx / r : 0;
-            int64_t uy = r ? 256 * dy / r : 0;
-            int64_t rx = s_anR[static_cast<size_t>((ax + px) & 255)];
-            int64_t ry = s_anR[static_cast<size_t>((ay + px) & 255)];
-            const int64_t nx = x + px + ((rx * ux * k) >> 16);
-            const int64_t ny = y + py + ((ry * uy * k) >> 16);
-            // The piece, 4 x 2 or what is left at the edges, copied as the keyed Blt would.
-            const int64_t pw = std::min<int64_t>(4, w - px), ph = std::min<int64_t>(2, h - py);
-            for (int64_t j = 0; j < ph; ++j)
-            {
-                const int64_t ty = ny + j;
-                if (ty < rcLimit.top || ty >= rcLimit.bottom)
-                {
-                    continue;
-                }
-                const uint32_t* lpSrcRow = lpSrcPixels + (py + j) * w + px;
-                uint32_t* lpDstRow = lpDst + ty * m_nWidth;
-                for (int64_t i = 0; i < pw; ++i)
-                {
-                    const int64_t tx = nx + i;
-                    if (tx >= rcLimit.left && tx < rcLimit.right && lpSrcRow[i] != dwKey)
-                    {
-                        lpDstRow[tx] = lpSrcRow[i];
-                    }
-                }
-            }
-        }
-    }
-}
-
-void CDIB32::Retain(bool bRetain)
-{
-    if (bRetain == m_bRetain)
-    {
-        return;
-    }
-    Flush();
-    ForgetLists();
-    m_bRetain = bRetain;
-    m_bUniform = false;
-    m_bChangedAll = true;
-}
-
-void CDIB32::Unwatch()
-{
-    for (const CDIB32* lpSrc : m_aWatched)
-    {
-        if (lpSrc->m_lpReader == this)
-        {
-            lpSrc->m_lpReader = nullptr;
-        }
-    }
-    m_aWatched.clear();
-}
-
-void CDIB32::ForgetLists()
-{
-    Unwatch();
-    m_aNext.clear();
-    m_aShown.clear();
-    m_bRecording = false;
-    m_bShownValid = false;
-}
-
-void CDIB32::LoseList()
-{
-    if (!m_bRetain)
-    {
-        return;
-    }
-    Flush();
-    m_aShown.clear();
-    m_bShownValid = false;
-    m_bChangedAll = true;
-}
-
-bool CDIB32::Keep(CDrawList::COp&& op)
-{
-    if (!m_bRetain || m_bInOp)
-    {
-        return false;
-    }
-    if (op.lpSrc == this)
-    {
-        LoseList(); // a surface drawn onto itself: done at once, as it reads now
-        return false;
-    }
-    if (m_bRecording)
-    {
-        if (const CDIB32* lpSrc = op.lpSrc)
-        {
-            // The call reads the source later, so the source must say before it changes.
-            if (lpSrc->m_lpReader && lpSrc->m_lpReader != this)
-            {
-                lpSrc->m_lpReader->Flush();
-            }
-            if (lpSrc->m_lpReader != this)
-            {
-                lpSrc->m_lpReader = this;
-                m_aWatched.push_back(lpSrc);
-            }
-        }
-        m_aNext.push_back(std::move(op));
-        return true;
-    }
-    if (!m_bShownValid)
-    {
-        return false;
-    }
-    // After a flush, before the next whole clear (a scene that leaves its last picture and
-    // draws only its text over it, every frame): a call that only copies, made already with
-    // nothing drawn over it since, would write the very pixels that are there.
-    using EKind = CDrawList::COp::EKind;
-    if (op.eKind != EKind::BlendBlt && op.eKind != EKind::SubColor)
-    {
-        for (size_t i = m_aShown.size(); i-- > 0;)
-        {
-            if (m_aShown[i].SameAs(op))
-            {
-                return true;
-            }
-            if (Overlap(m_aShown[i].rcBounds, op.rcBounds))
-            {
-                break;
-            }
-        }
-    }
-    if (m_aShown.size() >= 4096)
-    {
-        // A picture built up over thousands of frames is not worth describing: the next
-        // whole clear draws everything.
-        LoseList();
-        return false;
-    }
-    // Drawn at once, and the shown list goes on describing the pixels.
-    m_bInOp = true;
-    RunOp(op, nullptr);
-    m_bInOp = false;
-    NoteChanged(op.rcBounds);
-    m_aShown.push_back(std::move(op));
-    return true;
-}
-
-void CDIB32::RunOp(const CDrawList::COp& op, const CRect* lpLimit)
-{
-    using EKind = CDrawList::COp::EKind;
-    CRect rcClip;
-    const CRect* lpClip = nullptr;
-    if (op.bClip || lpLimit)
-    {
-        rcClip = op.bClip && lpLimit ? Intersect(op.rcClip, *lpLimit)
-                                     : (op.bClip ? op.rcClip : *lpLimit);
-        if (rcClip.IsEmpty())
-        {
-            return;
-        }
-        lpClip = &rcClip;
-    }
-    const CRect* lpSrcRect = op.bSrcRect ? &op.rcSrc : nullptr;
-    const CSize* lpDstSize = op.bDstSize ? &op.size : nullptr;
-    switch (op.eKind)
-    {
-    case EKind::Clear:
-    case EKind::SubColor:
-    {
-        const CRect rc = lpLimit ? Intersect(op.rcBounds, *lpLimit) : op.rcBounds;
-        if (rc.IsEmpty())
-        {
-            return;
-        }
-        if (op.eKind == EKind::Clear)
-        {
-            ClearNow(op.dw1, rc, false);
-        }
-        else
-        {
-            SubColorNow(op.dw1, rc);
-        }
-        return;
-    }
-    case EKind::Blt:
-        BltNow(op.lpSrc, op.x, op.y, lpSrcRect, lpDstSize, lpClip);
-        return;
-    case EKind::BlendBlt:
-        BlendBltNow(op.lpSrc, op.x, op.y, op.dw1, op.dw2, lpSrcRect, lpDstSize, lpClip);
-        return;
-    case EKind::RotoZoomBlt:
-        RotoZoomBltNow(op.lpSrc, op.rcSrc, op.x, op.y, op.n1, op.n2, op.n3, lpClip);
-        return;
-    case EKind::BurstBlt:
-        BurstBltNow(op.lpSrc, op.x, op.y, op.n1, lpClip);
-        return;
-    case EKind::Item:
-        op.lpItem->Draw(*this, lpClip);
-        return;
-    }
-}
-
 void CDIB32::PrefetchRows(const std::vector<CRect>& aRect)
 {
     // After a frame's sleep the rows are out of the caches; asking for all of them first
@@ -1220,161 +299,40 @@ void CDIB32::PrefetchRows(const std::vector<CRect>& aRect)
     }
 }
 
-void CDIB32::Flush()
+void CDIB32::Clear(uint32_t dwColor, const CRect* lpRect)
 {
-    if (!m_bRecording)
+    const CRect rc = lpRect ? Intersect(*lpRect, GetRect()) : GetRect();
+    if (rc.IsEmpty())
     {
         return;
     }
-    m_bRecording = false;
-    using EKind = CDrawList::COp::EKind;
-    // Both lists start with a whole clear; outside every later call of either, both frames
-    // are that clear's colour.
-    const bool bSameBack = m_bShownValid && !m_aShown.empty() && !m_aNext.empty() &&
-                           m_aShown[0].eKind == EKind::Clear && m_aShown[0].rcBounds == GetRect() &&
-                           m_aShown[0].dw1 == m_aNext[0].dw1;
-    enum class EWay
+    Touch();
+    if (m_lpLog && rc == GetRect() && m_lpLog->GetDrawnSinceClear(dwColor, m_aDrawn))
     {
-        Whole,   // clear everything, draw everything
-        Drawn,   // clear what either frame drew, draw everything: a frame unlike the last
-        Changed, // only the rectangles where the lists differ, each drawn afresh
-    } eWay = bSameBack ? EWay::Changed : EWay::Whole;
-    m_aDirty.clear();
-    if (eWay == EWay::Changed)
-    {
-        CDrawList::Differences(m_aShown, m_aNext, m_aDirty);
-        CDrawList::Merge(m_aDirty);
-        int64_t nDirty = 0, nDrawn = 0, nDrawnBefore = 0;
-        for (const CRect& rc : m_aDirty)
+        // The screen's log knows what was drawn since the last clear to this colour, and
+        // everything else has it already: a frame redraws a small part of the screen, and the
+        // rest would be cleared from memory gone cold in the frame's sleep.
+        PrefetchRows(m_aDrawn);
+        for (const CRect& rcDrawn : m_aDrawn)
         {
-            nDirty += int64_t{rc.Width()} * rc.Height();
-        }
-        for (size_t i = 1; i < m_aNext.size(); ++i)
-        {
-            nDrawn += int64_t{m_aNext[i].rcBounds.Width()} * m_aNext[i].rcBounds.Height();
-        }
-        for (size_t i = 1; i < m_aShown.size(); ++i)
-        {
-            nDrawnBefore += int64_t{m_aShown[i].rcBounds.Width()} * m_aShown[i].rcBounds.Height();
-        }
-        // Each changed pixel is cleared and drawn again; drawing the frame whole clears what
-        // both frames drew and draws it all once. Pieces by the hundred cost their calls.
-        if (m_aDirty.size() > 128 || 2 * nDirty > nDrawnBefore + nDrawn)
-        {
-            eWay = EWay::Drawn;
+            Fill(rcDrawn, dwColor);
         }
     }
-    m_bInOp = true;
-    switch (eWay)
+    else
     {
-    case EWay::Whole:
-        for (const CDrawList::COp& op : m_aNext)
-        {
-            RunOp(op, nullptr);
-        }
-        m_bChangedAll = true;
-        break;
-    case EWay::Drawn:
-        Touch();
-        m_aDirty.clear();
-        for (const std::vector<CDrawList::COp>* lpList : {&m_aShown, &m_aNext})
-        {
-            for (size_t i = 1; i < lpList->size(); ++i)
-            {
-                m_aDirty.push_back((*lpList)[i].rcBounds);
-            }
-        }
-        PrefetchRows(m_aDirty);
-        for (const CRect& rc : m_aDirty)
-        {
-            Fill(rc, m_aNext[0].dw1);
-            NoteChanged(rc);
-        }
-        for (size_t i = 1; i < m_aNext.size(); ++i)
-        {
-            RunOp(m_aNext[i], nullptr);
-        }
-        break;
-    case EWay::Changed:
-        PrefetchRows(m_aDirty);
-        // The list starts with a whole clear, so each rectangle is drawn afresh from it.
-        for (const CRect& rc : m_aDirty)
-        {
-            for (const CDrawList::COp& op : m_aNext)
-            {
-                if (Overlap(op.rcBounds, rc))
-                {
-                    RunOp(op, &rc);
-                }
-            }
-            NoteChanged(rc);
-        }
-        break;
+        Fill(rc, dwColor);
     }
-    m_bInOp = false;
-    Unwatch();
-    m_aShown.swap(m_aNext);
-    m_aNext.clear();
-    m_bShownValid = true;
+    if (m_lpLog)
+    {
+        m_lpLog->Note(CFrameLog::CCall{CFrameLog::CClear{dwColor}, rc});
+    }
 }
 
-void CDIB32::NoteChanged(const CRect& rc)
+std::vector<CRect> CDIB32::GetChanged() const
 {
-    if (m_bChangedAll)
+    if (m_lpLog)
     {
-        return;
+        return m_lpLog->GetChanged();
     }
-    const CRect rcIn = Intersect(rc, GetRect());
-    if (rcIn.IsEmpty())
-    {
-        return;
-    }
-    if (m_aChanged.size() >= 256)
-    {
-        m_bChangedAll = true;
-        return;
-    }
-    m_aChanged.push_back(rcIn);
-}
-
-const std::vector<CRect>& CDIB32::GetChanged() const
-{
-    Settle();
-    if (!m_bRetain || m_bChangedAll)
-    {
-        m_aChanged.assign(1, GetRect());
-    }
-    return m_aChanged;
-}
-
-void CDIB32::ForgetChanges()
-{
-    m_aChanged.clear();
-    m_bChangedAll = !m_bRetain;
-}
-
-void CDIB32::DrawItem(std::shared_ptr<const CDrawItem> lpItem)
-{
-    if (!lpItem)
-    {
-        return;
-    }
-    if (m_bRetain && !m_bInOp)
-    {
-        CDrawList::COp op;
-        op.eKind = CDrawList::COp::EKind::Item;
-        op.rcBounds = Intersect(lpItem->GetBounds(), GetRect());
-        if (op.rcBounds.IsEmpty())
-        {
-            return;
-        }
-        op.lpItem = std::move(lpItem);
-        if (Keep(std::move(op)))
-        {
-            return;
-        }
-        op.lpItem->Draw(*this, nullptr);
-        return;
-    }
-    lpItem->Draw(*this, nullptr);
+    return std::vector<CRect>(1, GetRect());
 }

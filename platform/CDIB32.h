@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDrawList.h"
+#include "CFrameLog.h"
 #include "Geometry.h"
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-class CDrawItem;
 class CFile;
 
 // A 32-bit surface of 0x00RRGGBB pixels with a colour key. Every blitter is a method of the
@@ -17,7 +16,7 @@ class CDIB32
 {
   public:
     CDIB32() = default;
-    // Copies share nothing: the run cache of the original is not copied.
+    // Copies share nothing: neither the run cache nor the log of the original is copied.
     CDIB32(const CDIB32& other);
     CDIB32& operator=(const CDIB32& other);
     virtual ~CDIB32();
@@ -35,63 +34,45 @@ class CDIB32
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
     CRect GetRect() const { return CRect{0, 0, m_nWidth, m_nHeight}; }
-    // Writing through the pointer is allowed: asking for it drops the run cache, and the next
-    // Clear clears everything.
+    // Writing through the pointer is allowed: asking for it drops the run cache, and the
+    // screen's log can no longer say what changed until its next whole clear.
     uint32_t* GetPtr()
     {
-        LoseList();
-        Touch();
-        m_bUniform = false;
-        return Pixels();
+        LoseLog();
+        return GetDrawPtr();
     }
-    // For drawing code that says what it drew: the pixels, writable, with the run cache
-    // dropped; every rectangle written must then be passed to Damaged.
-    uint32_t* BeginDrawing()
+    // For drawing code that logs its own call (the text): the pixels, writable, with the run
+    // cache and the version dropped.
+    uint32_t* GetDrawPtr()
     {
-        if (!m_bInOp)
-        {
-            LoseList();
-        }
         Touch();
         return Pixels();
     }
-    // Pixels inside rc (clipped to the surface) may have changed since the last Clear.
-    void Damaged(const CRect& rc);
-    const uint32_t* GetPtr() const
-    {
-        Settle();
-        return Pixels();
-    }
+    const uint32_t* GetPtr() const { return Pixels(); }
     uint32_t GetPixel(int x, int y) const
     {
-        Settle();
         return Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) +
                         static_cast<size_t>(x)];
     }
     void SetPixel(int x, int y, uint32_t dwColor)
     {
-        LoseList();
-        Touch();
-        Damaged(CRect{x, y, x + 1, y + 1});
-        Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)] =
+        GetPtr()[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)] =
             dwColor;
     }
 
-    // The screen's way of drawing. From each whole-surface Clear on, the calls are kept in a
-    // list and carried out only when the pixels are wanted (Flush, or any read), and then only
-    // where the list differs from the one the pixels show: pictures redrawn in the same place
-    // cost nothing. Writes it cannot keep (SetPixel, the pointers) are done at once and make
-    // the next frame a whole one. The pixels read are always those of drawing at once.
-    void Retain(bool bRetain);
-    bool IsRetained() const { return m_bRetain; }
-    void Flush();
-    // For a retained surface, where the pixels may have changed since ForgetChanges (one
-    // rectangle of the whole surface when anything else is not known); for any other, the
-    // whole surface.
-    const std::vector<CRect>& GetChanged() const;
-    void ForgetChanges();
-    // Draws the item, or keeps it on a retained surface.
-    void DrawItem(std::shared_ptr<const CDrawItem> lpItem);
+    // The screen's log of the calls drawn on this surface (nullptr for every other surface):
+    // every blitter notes its call there once it has drawn it.
+    void SetLog(CFrameLog* lpLog) { m_lpLog = lpLog; }
+    CFrameLog* GetLog() const { return m_lpLog; }
+    // Where the pixels may have changed since they were last shown: the log knows, for the
+    // screen; for any other surface, all of it.
+    std::vector<CRect> GetChanged() const;
+    // Moves the pixels, unchanged, into memory the caller owns (width x height words, rows
+    // packed), such as a window's own surface, so that showing them needs no copy; nullptr
+    // moves them back into the surface's own memory. The caller keeps lpMemory valid until
+    // it moves them again. A copy, a resize or a load always uses the surface's own memory.
+    void UseMemory(uint32_t* lpMemory);
+    bool UsesOutsideMemory() const { return m_lpOutside != nullptr; }
     // Changes with every write: a picture drawn from a surface whose version has not changed
     // is the same picture.
     uint64_t GetVersion() const
@@ -103,21 +84,7 @@ class CDIB32
         return m_nVersion;
     }
 
-    // Moves the pixels, unchanged, into memory the caller owns (width x height words, rows
-    // packed), such as a window's own surface, so that showing them needs no copy; nullptr
-    // moves them back into the surface's own memory. The caller keeps lpMemory valid until
-    // it moves them again. A copy, a resize or a load always uses the surface's own memory.
-    void UseMemory(uint32_t* lpMemory);
-    bool UsesOutsideMemory() const { return m_lpOutside != nullptr; }
-
-    void SetColorKey(uint32_t dwColor)
-    {
-        if (m_lpReader)
-        {
-            m_lpReader->Flush(); // its calls read with the old key
-        }
-        m_dwColorKey = dwColor;
-    }
+    void SetColorKey(uint32_t dwColor) { m_dwColorKey = dwColor; }
     uint32_t GetColorKey() const { return m_dwColorKey; }
 
     void Clear(uint32_t dwColor = 0, const CRect* lpRect = nullptr);
@@ -168,40 +135,26 @@ class CDIB32
 
   private:
     void Touch();
-    void Fill(const CRect& rc, uint32_t dwColor);
-    void Settle() const
+    void LoseLog()
     {
-        if (m_bRecording)
+        if (m_lpLog)
         {
-            // The surface was not made const while it kept calls, so this is a plain write.
-            const_cast<CDIB32*>(this)->Flush();
+            m_lpLog->Lose();
         }
     }
-    // Before the pixels are written by something the list cannot describe.
-    void LoseList();
-    // Keeps the call when recording; otherwise does it (and notes it in the shown list).
-    // Returns true when the call was kept.
-    bool Keep(CDrawList::COp&& op);
-    void RunOp(const CDrawList::COp& op, const CRect* lpLimit);
-    void NoteChanged(const CRect& rc);
+    void Fill(const CRect& rc, uint32_t dwColor);
     void PrefetchRows(const std::vector<CRect>& aRect);
-    void ForgetLists();
-    // Lets go of the sources the kept calls read.
-    void Unwatch();
     static bool IsOneToOne(const CDIB32& src, const CRect* lpSrcRect, const CSize* lpDstSize);
-    // Where a Blt or BlendBlt of these arguments writes; false when nowhere.
-    bool BltBounds(const CDIB32& src, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
-                   const CRect* lpClip, CRect& rcBounds) const;
 
-    int BltNow(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
-               const CRect* lpClip);
-    int BlendBltNow(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
-                    const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip);
-    void SubColorNow(uint32_t dwColor, const CRect& rc);
-    void RotoZoomBltNow(const CDIB32* lpSrc, const CRect& rcSrc, int x, int y, int nAngle,
-                        int nRate, int nAnchor, const CRect* lpClip);
-    void BurstBltNow(const CDIB32* lpSrc, int x, int y, int nPhase, const CRect* lpClip);
-    void ClearNow(uint32_t dwColor, const CRect& rc, bool bWhole);
+    // The drawing of each blitter; each returns the rectangle it wrote in (empty: none).
+    CRect DrawBlt(const CDIB32& src, int x, int y, const CRect* lpSrcRect, const CSize* lpDstSize,
+                  const CRect* lpClip);
+    CRect DrawBlendBlt(const CDIB32& src, int x, int y, uint32_t dwDstRate, uint32_t dwSrcRate,
+                       const CRect* lpSrcRect, const CSize* lpDstSize, const CRect* lpClip);
+    void DrawSubColor(uint32_t dwColor, const CRect& rc);
+    CRect DrawRotoZoomBlt(const CDIB32& src, const CRect& rcSrc, int x, int y, int nAngle,
+                          int nRate, int nAnchor, const CRect* lpClip);
+    void DrawBurstBlt(const CDIB32& src, int x, int y, int nPhase, const CRect& rcLimit);
     // A decoded picture becomes the surface; its top-left pixel the colour key.
     void TakePicture(int nWidth, int nHeight, std::vector<uint32_t>&& adwPixel);
 
@@ -212,29 +165,11 @@ class CDIB32
     int m_nHeight = 0;
     std::vector<uint32_t> m_adwPixel; // stale while m_lpOutside holds the pixels
     uint32_t* m_lpOutside = nullptr;
-    // A whole-surface Clear to one colour, and what was drawn since: the next Clear to that
-    // colour needs to clear only that (a frame redraws a small part of the screen).
-    bool m_bUniform = false;
-    uint32_t m_dwUniform = 0;
-    std::vector<CRect> m_aDamage;
-    int64_t m_nDamagedPixels = 0;
     uint32_t m_dwColorKey = 0;
     std::string m_strError;
     mutable std::unique_ptr<CRuns> m_lpRuns;
     mutable uint64_t m_nVersion = 0; // 0: written since last numbered
     static uint64_t NextVersion();
-
-    // Retained drawing (the screen).
-    bool m_bRetain = false;
-    bool m_bRecording = false;  // m_aNext holds calls not yet drawn
-    bool m_bShownValid = false; // m_aShown describes the pixels
-    bool m_bInOp = false;       // inside a call of the list: its writes are described
-    std::vector<CDrawList::COp> m_aShown;
-    std::vector<CDrawList::COp> m_aNext;
-    std::vector<const CDIB32*> m_aWatched; // sources of m_aNext that must tell before a write
-    mutable std::vector<CRect> m_aChanged;
-    bool m_bChangedAll = true;
-    std::vector<CRect> m_aDirty; // scratch
-    // The retained surface that keeps calls reading this one, flushed before this changes.
-    mutable CDIB32* m_lpReader = nullptr;
+    CFrameLog* m_lpLog = nullptr;
+    std::vector<CRect> m_aDrawn; // scratch of Clear
 };

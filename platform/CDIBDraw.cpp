@@ -9,13 +9,14 @@
 CDIBDraw::CDIBDraw()
 {
     m_Secondary.CreateSurface(kWidth, kHeight);
-    // Scenes redraw the whole screen every frame, mostly as it was: kept, only the
-    // difference is drawn (and shown).
-    m_Secondary.Retain(true);
+    // Scenes redraw the whole screen every frame, mostly as it was: the log finds what
+    // changed, and only that is shown.
+    m_Secondary.SetLog(&m_Log);
 }
 
 CDIBDraw::~CDIBDraw()
 {
+    m_Secondary.SetLog(nullptr);
     if (m_Secondary.UsesOutsideMemory())
     {
         m_Secondary.UseMemory(nullptr);
@@ -55,10 +56,8 @@ void CDIBDraw::Present(const CRect* /*lpRect*/, bool bLayers)
     }
     if (CHost* lpHost = CHost::GetCurrent())
     {
-        // Not flushed here: the host's first read draws the frame, and a host that shows
-        // nothing (a minimised window) reads nothing, so the frame is never drawn at all.
         lpHost->Present(m_Secondary);
-        m_Secondary.ForgetChanges();
+        m_Log.Shown();
         // The next frames are drawn where the host shows them from, when it can: no copy.
         uint32_t* lpMemory = lpHost->GetFrameMemory(kWidth, kHeight);
         m_Secondary.UseMemory(lpMemory);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "CDIB32.h"
+#include "CFrameLog.h"
 
 #include <vector>
 
 class CScreenLayer;
 
-// The screen: a 640 x 480 back surface that every scene draws on, and the text layers drawn
-// over it when the frame is presented.
+// The screen: a 640 x 480 back surface that every scene draws on, the text layers drawn over
+// it when the frame is presented, and the log of the back surface's calls that tells the host
+// which rectangles changed since the frame it showed last.
 class CDIBDraw
 {
   public:
@@ -48,6 +50,7 @@ class CDIBDraw
 
   private:
     CDIB32 m_Secondary;
+    CFrameLog m_Log{m_Secondary};
     std::vector<CScreenLayer*> m_aLayer;
     static inline CDIBDraw* s_lpActive = nullptr;
 };

@@ -4,12 +4,11 @@
 
 #include "../CDIB32.h"
 #include "CFontFace.h"
-#include "CTextItem.h"
 #include "CUtf8.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <memory>
 
 void CFont::SetText(const char* lpFormat, ...)
 {
@@ -18,29 +17,29 @@ void CFont::SetText(const char* lpFormat, ...)
     va_start(args, lpFormat);
     int n = std::vsnprintf(acBuf, sizeof acBuf, lpFormat, args);
     va_end(args);
-    if (n < 0)
+    std::string strText;
+    if (n >= 0)
     {
-        m_strText.clear();
-        return;
-    }
-    std::string strAll(acBuf);
-    strAll.resize(CUtf8::CutPoint(strAll, kMaxText));
-    m_strText.clear();
-    size_t nStart = 0;
-    for (;;)
-    {
-        size_t nEnd = strAll.find('\n', nStart);
-        std::string strLine =
-            strAll.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart);
-        strLine.resize(CUtf8::CutPoint(strLine, kMaxLine));
-        m_strText += strLine;
-        if (nEnd == std::string::npos)
+        std::string strAll(acBuf);
+        strAll.resize(CUtf8::CutPoint(strAll, kMaxText));
+        size_t nStart = 0;
+        for (;;)
         {
-            break;
+            size_t nEnd = strAll.find('\n', nStart);
+            std::string strLine = strAll.substr(
+                nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart);
+            strLine.resize(CUtf8::CutPoint(strLine, kMaxLine));
+            strText += strLine;
+            if (nEnd == std::string::npos)
+            {
+                break;
+            }
+            strText += '\n';
+            nStart = nEnd + 1;
         }
-        m_strText += '\n';
-        nStart = nEnd + 1;
     }
+    // Most texts are set again every frame, mostly to what they were.
+    Set(m_strText, strText);
 }
 
 int CFont::LineWidth(const std::string& strLine) const
@@ -109,19 +108,18 @@ template <class F> void CFont::ForEachGlyph(CFontFace& face, int x, int y, F fn)
     }
 }
 
-void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& rcLimit) const
+CRect CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const
 {
     CFontFace* lpFace = CFontFace::Get();
     if (!lpFace)
     {
-        return;
+        return CRect{};
     }
     const int nW = dst.GetWidth(), nH = dst.GetHeight();
-    const int nL = std::max(0, rcLimit.left), nR = std::min(nW, rcLimit.right);
-    const int nT = std::max(0, rcLimit.top), nB = std::min(nH, rcLimit.bottom);
+    const int nL = 0, nR = nW, nT = 0, nB = nH;
     const int nStrokes = IsBold() ? 2 : 1;
-    uint32_t* lpPixels = dst.BeginDrawing();
-    CRect rcDrawn; // what was written, for the screen's next clear
+    uint32_t* lpPixels = dst.GetDrawPtr();
+    CRect rcDrawn; // what was written, for the screen's log
     ForEachGlyph(
         *lpFace, x, y,
         [&](const CFontFace::CGlyph& g, int nGlyphLeft, int nGlyphTop)
@@ -131,8 +129,8 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& 
             {
                 return; // wholly outside
             }
-            // Only the rows and columns inside the limit; the glyph's box, cut to it, is what
-            // the next clear must clear.
+            // Only the rows and columns inside the surface; the glyph's box, cut to it, is
+            // what the call wrote in.
             const int gy0 = std::max(0, nT - nGlyphTop), gy1 = std::min(g.nHeight, nB - nGlyphTop);
             const int gx0 = std::max(0, nL - nGlyphLeft - (nStrokes - 1));
             const int gx1 = std::min(g.nWidth, nR - nGlyphLeft);
@@ -162,10 +160,17 @@ void CFont::DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& 
                                                      nGlyphTop + g.nHeight},
                                                CRect{nL, nT, nR, nB}));
         });
-    if (!rcDrawn.IsEmpty())
+    return rcDrawn;
+}
+
+uint64_t CFont::GetVersion() const
+{
+    static std::atomic<uint64_t> s_nVersion{0};
+    if (m_nVersion == 0)
     {
-        dst.Damaged(rcDrawn);
+        m_nVersion = s_nVersion.fetch_add(1, std::memory_order_relaxed) + 1;
     }
+    return m_nVersion;
 }
 
 void CFont::Draw(CDIB32& dst, int x, int y, bool bAvoidBlack) const
@@ -174,48 +179,6 @@ void CFont::Draw(CDIB32& dst, int x, int y, bool bAvoidBlack) const
     {
         return;
     }
-    if (dst.IsRetained())
-    {
-        dst.DrawItem(std::make_shared<CTextItem>(*this, x, y, bAvoidBlack));
-        return;
-    }
-    DrawClipped(dst, x, y, bAvoidBlack, nullptr);
-}
-
-CRect CFont::GetInkBounds(int x, int y) const
-{
-    CFontFace* lpFace = CFontFace::Get();
-    if (!lpFace)
-    {
-        return CRect{};
-    }
-    // Glyph boxes, a bold stroke wider; the shadow pass is the same boxes moved.
-    CRect rc;
-    ForEachGlyph(
-        *lpFace, x, y,
-        [&](const CFontFace::CGlyph& g, int l, int t)
-        {
-            if (g.nWidth > 0 && g.nHeight > 0)
-            {
-                rc = Bound(rc, CRect{l, t, l + g.nWidth + (IsBold() ? 1 : 0), t + g.nHeight});
-            }
-        });
-    if (rc.IsEmpty())
-    {
-        return rc;
-    }
-    const CRect rcShadow{rc.left + m_nShadowX, rc.top + m_nShadowY, rc.right + m_nShadowX,
-                         rc.bottom + m_nShadowY};
-    return Bound(rc, rcShadow);
-}
-
-void CFont::DrawClipped(CDIB32& dst, int x, int y, bool bAvoidBlack, const CRect* lpClip) const
-{
-    if (m_strText.empty())
-    {
-        return;
-    }
-    const CRect rcLimit = lpClip ? Intersect(*lpClip, dst.GetRect()) : dst.GetRect();
     uint32_t dwShadow = ToPixel(m_dwShadow);
     uint32_t dwText = ToPixel(m_dwColor);
     if (bAvoidBlack)
@@ -223,6 +186,10 @@ void CFont::DrawClipped(CDIB32& dst, int x, int y, bool bAvoidBlack, const CRect
         dwShadow = dwShadow ? dwShadow : 0x010101;
         dwText = dwText ? dwText : 0x010101;
     }
-    DrawLines(dst, x + m_nShadowX, y + m_nShadowY, dwShadow, rcLimit);
-    DrawLines(dst, x, y, dwText, rcLimit);
+    const CRect rcShadow = DrawLines(dst, x + m_nShadowX, y + m_nShadowY, dwShadow);
+    const CRect rc = Bound(rcShadow, DrawLines(dst, x, y, dwText));
+    if (CFrameLog* lpLog = dst.GetLog(); lpLog && !rc.IsEmpty())
+    {
+        lpLog->Note(CFrameLog::CCall{CFrameLog::CText{this, GetVersion(), x, y, bAvoidBlack}, rc});
+    }
 }

@@ -21,12 +21,12 @@ class CFont
     const std::string& GetText() const { return m_strText; }
     void SetSize(int nHeight)
     {
-        m_nHeight = nHeight;
-        m_nPitch = nHeight;
+        Set(m_nHeight, nHeight);
+        Set(m_nPitch, nHeight);
     }
-    void SetWeight(int nWeight) { m_nWeight = nWeight; }
-    void SetColor(uint32_t dwColorRef) { m_dwColor = dwColorRef; }
-    void SetItalic(bool bItalic) { m_bItalic = bItalic; }
+    void SetWeight(int nWeight) { Set(m_nWeight, nWeight); }
+    void SetColor(uint32_t dwColorRef) { Set(m_dwColor, dwColorRef); }
+    void SetItalic(bool bItalic) { Set(m_bItalic, bItalic); }
     int GetHeight() const { return m_nHeight; }
     int GetPitch() const { return m_nPitch; }
     int GetWeight() const { return m_nWeight; }
@@ -40,14 +40,12 @@ class CFont
     // The text drawing rule: every line in the shadow colour at +2, +2, then every line in
     // the text colour. Only glyph pixels are written. With bAvoidBlack a colour of pure black
     // is drawn as 0x010101, since black is a text surface's colour key.
-    // On a retained surface the text is kept as one item, so an unchanged line costs nothing.
+    // On the screen the call is logged, so an unchanged line is not sent again.
     void Draw(CDIB32& dst, int x, int y, bool bAvoidBlack = false) const;
-    // The same, at once, writing only inside *lpClip when given.
-    void DrawClipped(CDIB32& dst, int x, int y, bool bAvoidBlack, const CRect* lpClip) const;
-    // Holds every pixel Draw at (x, y) may write.
-    CRect GetInkBounds(int x, int y) const;
 
-    bool operator==(const CFont&) const = default;
+    // Changes with the text or the look (setting what is already set changes nothing): a font
+    // drawn at the same version draws the same pixels.
+    uint64_t GetVersion() const;
 
     static uint32_t ToPixel(uint32_t dwColorRef)
     {
@@ -55,9 +53,18 @@ class CFont
     }
 
   private:
+    template <class T> void Set(T& member, const T& value)
+    {
+        if (member != value)
+        {
+            member = value;
+            m_nVersion = 0;
+        }
+    }
     bool IsBold() const { return m_nWeight >= 600; }
     int LineWidth(const std::string& strLine) const;
-    void DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel, const CRect& rcLimit) const;
+    // Returns the rectangle it wrote in.
+    CRect DrawLines(CDIB32& dst, int x, int y, uint32_t dwPixel) const;
     // Calls fn(glyph, left, top) for every glyph of the text set at (x, y), with the top-left
     // corner of its bitmap.
     template <class F> void ForEachGlyph(CFontFace& face, int x, int y, F fn) const;
@@ -72,4 +79,5 @@ class CFont
     int m_nShadowX = 2;
     int m_nShadowY = 2;
     bool m_bItalic = false;
+    mutable uint64_t m_nVersion = 0; // 0: changed since last numbered
 };

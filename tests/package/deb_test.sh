@@ -33,7 +33,8 @@ dpkg-deb -x "$deb" "$tree"
 mkdir "$other/src"
 git -C "$src" ls-files -z --cached --others --exclude-standard |
   (cd "$src" && tar --null -T - -cf -) | tar -xf - -C "$other/src"
-if [ -d "$src/.git" ]; then cp -a "$src/.git" "$other/src/.git"; fi
+# A worktree's .git is a file naming the repository: copied, it still works.
+if [ -e "$src/.git" ]; then cp -a "$src/.git" "$other/src/.git"; fi
 again=$(env -u SOURCE_DATE_EPOCH "$other/src/scripts/package.sh" "$other/build" | tail -n 1)
 case "$again" in /*) ;; *) again="$other/src/$again" ;; esac
 cmp "$deb" "$again" || fail "the package built at $other differs from the one built at $work"

@@ -1,4 +1,5 @@
 #include "CDIB32.h"
+#include "CFrameLog.h"
 #include "text/CFont.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +94,11 @@ void Draw(CDIB32& dst, const CCall& c, CDIB32* apSrc, const CFont& font)
 }
 } // namespace
 
-TEST(Retained, EveryFrameHasThePixelsOfDrawingAtOnceAndSaysWhereItChanged)
+TEST(FrameLog, EveryFrameHasThePixelsOfDrawingAtOnceAndSaysWhereItChanged)
 {
-    // A frame is a whole clear and a list of calls, most as in the frame before. Drawn at
-    // once on one surface and kept on the other, the pixels must agree after every frame,
+    // A frame is a whole clear and a list of calls, most as in the frame before. Drawn on a
+    // plain surface and on one with a log, the pixels must agree after every frame, and every
+    // pixel that changed since the last frame shown must lie in a rectangle the log reports,
     // whatever happens between and within frames: sources written after they were drawn,
     // a colour key changed, a source gone before the frame is shown, frames never shown,
     // pixels written directly.
@@ -111,7 +113,8 @@ TEST(Retained, EveryFrameHasThePixelsOfDrawingAtOnceAndSaysWhereItChanged)
     CDIB32 now, kept;
     now.CreateSurface(W, H);
     kept.CreateSurface(W, H);
-    kept.Retain(true);
+    CFrameLog log(kept);
+    kept.SetLog(&log);
     std::vector<CCall> aCall;
     for (int i = 0; i < 14; ++i)
     {
@@ -125,7 +128,7 @@ TEST(Retained, EveryFrameHasThePixelsOfDrawingAtOnceAndSaysWhereItChanged)
         aCall.push_back(c);
     }
     std::vector<uint32_t> anLast = Pixels(now);
-    kept.ForgetChanges();
+    log.Shown();
     for (int nFrame = 0; nFrame < 400; ++nFrame)
     {
         for (CCall& c : aCall)
@@ -191,7 +194,14 @@ TEST(Retained, EveryFrameHasThePixelsOfDrawingAtOnceAndSaysWhereItChanged)
         }
         const std::vector<uint32_t> anNow = Pixels(now);
         ASSERT_EQ(Pixels(kept), anNow) << "frame " << nFrame;
-        const std::vector<CRect>& aChanged = kept.GetChanged();
+        const std::vector<CRect> aChanged = kept.GetChanged();
+        for (size_t i = 0; i < aChanged.size(); ++i)
+        {
+            for (size_t j = 0; j < i; ++j)
+            {
+                ASSERT_FALSE(Overlap(aChanged[i], aChanged[j])) << "frame " << nFrame;
+            }
+        }
         for (int y = 0; y < H; ++y)
         {
             for (int x = 0; x < W; ++x)
@@ -210,75 +220,93 @@ TEST(Retained, EveryFrameHasThePixelsOfDrawingAtOnceAndSaysWhereItChanged)
                     << "frame " << nFrame << ": (" << x << ", " << y << ") changed unannounced";
             }
         }
-        kept.ForgetChanges();
+        log.Shown();
         anLast = anNow;
     }
 }
 
-TEST(Retained, AFrameLikeTheLastDrawsNothingAndAMovedSpriteOnlyItsTwoPlaces)
+TEST(FrameLog, AFrameLikeTheLastChangesNothingAndAMovedSpriteOnlyItsTwoPlaces)
 {
     CDIB32 sprite, screen;
     sprite.CreateSurface(4, 4);
     sprite.Clear(0x00FF00);
     screen.CreateSurface(100, 80);
-    screen.Retain(true);
+    CFrameLog log(screen);
+    screen.SetLog(&log);
     auto Frame = [&](int x)
     {
         screen.Clear();
         screen.Blt(&sprite, x, 10);
         screen.Blt(&sprite, 50, 50);
-        screen.Flush();
     };
     Frame(10);
-    screen.ForgetChanges();
-    const uint64_t nVersion = screen.GetVersion();
+    log.Shown();
     Frame(10);
     EXPECT_TRUE(screen.GetChanged().empty());
-    EXPECT_EQ(screen.GetVersion(), nVersion) << "not a pixel was written";
-    screen.ForgetChanges();
+    log.Shown();
     Frame(12);
     ASSERT_EQ(screen.GetChanged().size(), 1u);
     EXPECT_EQ(screen.GetChanged()[0], (CRect{10, 10, 16, 14}));
     EXPECT_EQ(screen.GetPixel(11, 11), 0u);
     EXPECT_EQ(screen.GetPixel(15, 13), 0x00FF00u);
-    // Surfaces that are not kept say nothing of what changed: all of it may have.
+    // Surfaces without a log say nothing of what changed: all of it may have.
     EXPECT_EQ(sprite.GetChanged(), (std::vector<CRect>{CRect{0, 0, 4, 4}}));
+    // Nor does a log once the pixels were written behind its back, until a whole clear.
+    log.Shown();
+    screen.SetPixel(1, 1, 0xFFFFFF);
+    screen.Blt(&sprite, 12, 10);
+    EXPECT_EQ(screen.GetChanged(), (std::vector<CRect>{screen.GetRect()}));
+    log.Shown();
+    Frame(12);
+    EXPECT_EQ(screen.GetChanged(), (std::vector<CRect>{screen.GetRect()})) << "shown unknown";
+    log.Shown();
+    Frame(12);
+    EXPECT_TRUE(screen.GetChanged().empty());
 }
 
-TEST(Retained, TextRedrawnOverAKeptPictureChangesNothingAfterTheFirstFrame)
+TEST(FrameLog, TextRedrawnOverALeftPictureChangesNothingAfterTheFirstFrame)
 {
     // The play scene's failure: the field is left as it is, and the text layers are drawn over
     // it every frame. The message's first frame changes its place; later ones change nothing,
-    // and the list does not grow with them.
+    // and the log does not grow with them (past 4096 calls it would give up: everything).
     CDIB32 sprite, screen;
     sprite.CreateSurface(4, 4);
     sprite.Clear(0x00FF00);
     screen.CreateSurface(100, 80);
-    screen.Retain(true);
+    CFrameLog log(screen);
+    screen.SetLog(&log);
     CFont status, message;
     status.SetText("S1");
     message.SetText("FAILED");
     screen.Clear();
     screen.Blt(&sprite, 10, 10);
     status.Draw(screen, 2, 2);
-    screen.Flush();
-    screen.ForgetChanges();
+    log.Shown();
     message.Draw(screen, 20, 40);
     status.Draw(screen, 2, 2);
     ASSERT_FALSE(screen.GetChanged().empty());
     const std::vector<uint32_t> anFirst = Pixels(screen);
     for (int i = 0; i < 5000; ++i)
     {
-        screen.ForgetChanges();
+        log.Shown();
+        status.SetText("S1"); // set again to the same text: the same font
         status.Draw(screen, 2, 2);
         message.Draw(screen, 20, 40);
         ASSERT_TRUE(screen.GetChanged().empty()) << "frame " << i;
     }
     EXPECT_EQ(Pixels(screen), anFirst);
     // A blend is not a copy: drawn again, it does change the picture.
-    screen.ForgetChanges();
+    log.Shown();
     screen.BlendBlt(&sprite, 50, 50, 0x808080, 0x808080);
+    log.Shown();
     screen.BlendBlt(&sprite, 50, 50, 0x808080, 0x808080);
     // On black: 255 * 128 / 256 = 127 once, then 127 * 128 / 256 + 127 = 190.
     EXPECT_EQ(screen.GetPixel(51, 51), 0x00BE00u);
+    EXPECT_EQ(screen.GetChanged(), (std::vector<CRect>{CRect{50, 50, 54, 54}}));
+    // A text changed to something else and back is drawn and reported again.
+    log.Shown();
+    status.SetText("S2");
+    status.SetText("S1");
+    status.Draw(screen, 2, 2);
+    EXPECT_FALSE(screen.GetChanged().empty());
 }
