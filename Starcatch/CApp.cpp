@@ -1,12 +1,12 @@
-#include "CApp.h"
+#include "Starcatch/CApp.h"
 
-#include "CFrameTimer.h"
-#include "CProfile.h"
-#include "CSceneSwitcher.h"
-#include "CWarningBox.h"
-#include "host/CHost.h"
-#include "scenes/CSceneMaker.h"
-#include "text/CFontFace.h"
+#include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/CHost.h"
+#include "platform/loop/CFrameTimer.h"
+#include "platform/loop/CSceneSwitcher.h"
+#include "platform/loop/CWarningBox.h"
+#include "platform/store/CProfile.h"
+#include "platform/text/CFontFace.h"
 
 #include <cstdio>
 #include <cstdlib>

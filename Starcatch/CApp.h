@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CAppWindow.h"
-#include "CDIB32.h"
-#include "CDIBDraw.h"
-#include "CKeyMap.h"
+#include "platform/input/CKeyMap.h"
+#include "platform/loop/CAppWindow.h"
+#include "platform/screen/CDIBDraw.h"
+#include "platform/surface/CDIB32.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "CCommandLine.h"
+#include "Starcatch/CCommandLine.h"
 
 #include <cstdio>
 #include <cstring>

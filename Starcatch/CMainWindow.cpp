@@ -1,6 +1,6 @@
-#include "CMainWindow.h"
+#include "Starcatch/CMainWindow.h"
 
-#include "CApp.h"
+#include "Starcatch/CApp.h"
 
 int CMainWindow::FillWindowOptions(WindowOptions& options)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CAppWindow.h"
+#include "platform/loop/CAppWindow.h"
 
 // The game's window: a plain 640 x 480 rectangle named "Starcatch".
 class CMainWindow : public CAppWindow

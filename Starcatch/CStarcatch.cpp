@@ -1,8 +1,8 @@
-#include "CStarcatch.h"
+#include "Starcatch/CStarcatch.h"
 
-#include "CFileLocator.h"
-#include "CMainWindow.h"
-#include "host/CHost.h"
+#include "Starcatch/CMainWindow.h"
+#include "platform/CHost.h"
+#include "platform/store/CFileLocator.h"
 
 #ifndef STARCATCH_DATADIR
 #define STARCATCH_DATADIR "/usr/local/share/starcatch"

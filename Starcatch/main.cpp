@@ -1,9 +1,9 @@
 // The desktop game: one copy per program file and user, in an SDL2 window.
-#include "CCommandLine.h"
-#include "CStarcatch.h"
-#include "CStdStreams.h"
-#include "host/CInstanceLock.h"
-#include "host/CSdlHost.h"
+#include "Starcatch/CCommandLine.h"
+#include "Starcatch/CStarcatch.h"
+#include "platform/host/sdl/CInstanceLock.h"
+#include "platform/host/sdl/CSdlHost.h"
+#include "platform/loop/CStdStreams.h"
 
 #include <cstdio>
 #include <string>

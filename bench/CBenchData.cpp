@@ -1,4 +1,4 @@
-#include "CBenchData.h"
+#include "bench/CBenchData.h"
 
 #include <cstdio>
 #include <cstdlib>

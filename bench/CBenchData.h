@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDIB32.h"
+#include "platform/surface/CDIB32.h"
 
 #include <SDL.h>
 #include <memory>

@@ -1,15 +1,15 @@
 // Whole frames of every scene at its heaviest moment, on a host that shows nothing, beside a
 // "typical frame" made of the fastest library peer of every operation such a frame uses.
-#include "CApp.h"
-#include "CBenchData.h"
-#include "CSceneSwitcher.h"
-#include "actors/CFloatText.h"
-#include "host/CHost.h"
-#include "scenes/CEndingScene.h"
-#include "scenes/CPlayScene.h"
-#include "scenes/CSceneMaker.h"
-#include "scenes/CStageStartScene.h"
-#include "scenes/CTitleScene.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/actors/CFloatText.h"
+#include "Starcatch/scenes/CEndingScene.h"
+#include "Starcatch/scenes/CPlayScene.h"
+#include "Starcatch/scenes/CSceneMaker.h"
+#include "Starcatch/scenes/CStageStartScene.h"
+#include "Starcatch/scenes/CTitleScene.h"
+#include "bench/CBenchData.h"
+#include "platform/CHost.h"
+#include "platform/loop/CSceneSwitcher.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

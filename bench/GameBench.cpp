@@ -2,11 +2,11 @@
 // second as on the desktop: processor time a frame on the title, in play and on the ending,
 // to set beside the kit's frame benchmarks and the library baseline. The ending comes after
 // ten failed stages, about two minutes in. Usage: starcatch-game-bench [FRAMES]
-#include "CApp.h"
-#include "CSceneSwitcher.h"
-#include "CStarcatch.h"
-#include "host/CSdlHost.h"
-#include "scenes/CSceneMaker.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/CStarcatch.h"
+#include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/host/sdl/CSdlHost.h"
+#include "platform/loop/CSceneSwitcher.h"
 
 #include <cstdio>
 #include <cstdlib>

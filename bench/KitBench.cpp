@@ -1,6 +1,6 @@
 // Each kit operation beside its fastest peer on the same pixels, in the same run.
-#include "CBenchData.h"
-#include "host/CDisplayLayout.h"
+#include "bench/CBenchData.h"
+#include "platform/host/sdl/CDisplayLayout.h"
 
 #include <SDL2_rotozoom.h>
 #include <algorithm>

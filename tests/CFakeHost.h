@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/CHost.h"
+#include "platform/CHost.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // The game in a web page. With "--test" first (the page's test mode) it is the headless
 // runner instead: a key script on a virtual clock, writing the same trace as on the desktop.
-#include "CHeadlessRunner.h"
-#include "CStarcatch.h"
-#include "host/CBrowserHost.h"
+#include "Starcatch/CStarcatch.h"
+#include "platform/host/browser/CBrowserHost.h"
+#include "tools/headless/CHeadlessRunner.h"
 
 #include <emscripten.h>
 #include <string>

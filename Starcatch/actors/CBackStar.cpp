@@ -1,7 +1,7 @@
-#include "CBackStar.h"
+#include "Starcatch/actors/CBackStar.h"
 
-#include "CApp.h"
-#include "CRandom.h"
+#include "Starcatch/CApp.h"
+#include "platform/surface/CRandom.h"
 
 CBackStar::CBackStar() : m_lpDraw(nullptr)
 {

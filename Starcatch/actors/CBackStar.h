@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CGameActor.h"
-#include "Geometry.h"
+#include "Starcatch/actors/CGameActor.h"
+#include "platform/surface/Geometry.h"
 
 class CDIBDraw;
 

@@ -1,7 +1,7 @@
-#include "CBall.h"
+#include "Starcatch/actors/CBall.h"
 
-#include "CApp.h"
-#include "CRandom.h"
+#include "Starcatch/CApp.h"
+#include "platform/surface/CRandom.h"
 
 CBall::CBall(CActor* lpTarget)
     : m_nVX(0), m_nVY(0), m_lpDraw(&g_lpApp->m_Screen), m_lpTarget(lpTarget)

@@ -1,6 +1,6 @@
-#include "CFloatText.h"
+#include "Starcatch/actors/CFloatText.h"
 
-#include "CApp.h"
+#include "Starcatch/CApp.h"
 
 CFloatText::CFloatText(std::string strText)
     : m_lpDraw(&g_lpApp->m_Screen), m_nTextY(480), m_bFade(false), m_lpSecondary(nullptr),

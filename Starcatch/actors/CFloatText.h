@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CGameActor.h"
-#include "text/CTextSurface.h"
+#include "Starcatch/actors/CGameActor.h"
+#include "platform/text/CTextSurface.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "CGameActor.h"
+#include "Starcatch/actors/CGameActor.h"
 
 #include <cmath>
 #include <cstdint>

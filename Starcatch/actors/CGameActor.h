@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CActor.h"
+#include "platform/actors/CActor.h"
 
 // Common base of the game's actors: the contact test and the layered drawing.
 class CGameActor : public CActor

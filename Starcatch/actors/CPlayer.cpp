@@ -1,6 +1,6 @@
-#include "CPlayer.h"
+#include "Starcatch/actors/CPlayer.h"
 
-#include "CApp.h"
+#include "Starcatch/CApp.h"
 
 CPlayer::CPlayer()
     : m_nSpeedX(8), m_nSpeedY(8), m_lpDraw(&g_lpApp->m_Screen), m_lpKey(&g_lpApp->m_KeyMap)

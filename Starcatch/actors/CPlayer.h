@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CGameActor.h"
+#include "Starcatch/actors/CGameActor.h"
 
 class CDIBDraw;
 class CKeyMap;

@@ -1,7 +1,7 @@
-#include "CStar.h"
+#include "Starcatch/actors/CStar.h"
 
-#include "CApp.h"
-#include "StageTables.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/actors/StageTables.h"
 
 #include <cmath>
 #include <cstdint>

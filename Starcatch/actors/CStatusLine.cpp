@@ -1,6 +1,6 @@
-#include "CStatusLine.h"
+#include "Starcatch/actors/CStatusLine.h"
 
-#include "CApp.h"
+#include "Starcatch/CApp.h"
 
 CStatusLine::CStatusLine() : m_nDispStage(0), m_nDispLife(0), m_lpDraw(nullptr)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CGameActor.h"
-#include "text/CTextOverlay.h"
+#include "Starcatch/actors/CGameActor.h"
+#include "platform/text/CTextOverlay.h"
 
 class CDIBDraw;
 

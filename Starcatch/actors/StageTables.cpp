@@ -1,4 +1,4 @@
-#include "StageTables.h"
+#include "Starcatch/actors/StageTables.h"
 
 // Ten stages of up to 15 stars. Slots beyond a stage's count hold 0 and are never read.
 const int g_anStarCount[kStageCount] = {4, 5, 10, 10, 10, 10, 15, 15, 15, 15};

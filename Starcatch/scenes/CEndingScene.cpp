@@ -1,10 +1,10 @@
-#include "CEndingScene.h"
+#include "Starcatch/scenes/CEndingScene.h"
 
-#include "CApp.h"
-#include "CSceneMaker.h"
-#include "CSceneSwitcher.h"
-#include "actors/CBackStar.h"
-#include "actors/CFloatText.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/actors/CBackStar.h"
+#include "Starcatch/actors/CFloatText.h"
+#include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/loop/CSceneSwitcher.h"
 
 CEndingScene::~CEndingScene()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CGameScene.h"
-#include "text/CTextOverlay.h"
-#include "text/CTextSurface.h"
+#include "platform/loop/CGameScene.h"
+#include "platform/text/CTextOverlay.h"
+#include "platform/text/CTextSurface.h"
 
 #include <string>
 

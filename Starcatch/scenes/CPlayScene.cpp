@@ -1,15 +1,15 @@
-#include "CPlayScene.h"
+#include "Starcatch/scenes/CPlayScene.h"
 
-#include "CApp.h"
-#include "CSceneMaker.h"
-#include "CSceneSwitcher.h"
-#include "CWarningBox.h"
-#include "actors/CBackStar.h"
-#include "actors/CBall.h"
-#include "actors/CPlayer.h"
-#include "actors/CStar.h"
-#include "actors/CStatusLine.h"
-#include "actors/StageTables.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/actors/CBackStar.h"
+#include "Starcatch/actors/CBall.h"
+#include "Starcatch/actors/CPlayer.h"
+#include "Starcatch/actors/CStar.h"
+#include "Starcatch/actors/CStatusLine.h"
+#include "Starcatch/actors/StageTables.h"
+#include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/loop/CSceneSwitcher.h"
+#include "platform/loop/CWarningBox.h"
 
 CPlayScene::~CPlayScene()
 {

@@ -1,10 +1,10 @@
-#include "CSceneMaker.h"
+#include "Starcatch/scenes/CSceneMaker.h"
 
-#include "CApp.h"
-#include "CEndingScene.h"
-#include "CPlayScene.h"
-#include "CStageStartScene.h"
-#include "CTitleScene.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/scenes/CEndingScene.h"
+#include "Starcatch/scenes/CPlayScene.h"
+#include "Starcatch/scenes/CStageStartScene.h"
+#include "Starcatch/scenes/CTitleScene.h"
 
 CGameScene* CSceneMaker::MakeScene(int nId)
 {

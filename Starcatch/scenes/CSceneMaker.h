@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CApp.h"
-#include "CGameScene.h"
+#include "Starcatch/CApp.h"
+#include "platform/loop/CGameScene.h"
 
 // Scene ids: 0 title, 1 stage start, 2 play, 3 ending.
 class CSceneMaker final : public CSceneFactory

@@ -1,8 +1,8 @@
-#include "CStageStartScene.h"
+#include "Starcatch/scenes/CStageStartScene.h"
 
-#include "CApp.h"
-#include "CSceneMaker.h"
-#include "CSceneSwitcher.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/loop/CSceneSwitcher.h"
 
 void CStageStartScene::OnInit()
 {

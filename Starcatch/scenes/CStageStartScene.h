@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CGameScene.h"
-#include "text/CTextSurface.h"
+#include "platform/loop/CGameScene.h"
+#include "platform/text/CTextSurface.h"
 
 class CDIB32;
 

@@ -1,12 +1,12 @@
-#include "CTitleScene.h"
+#include "Starcatch/scenes/CTitleScene.h"
 
-#include "CApp.h"
-#include "CSceneMaker.h"
-#include "CSceneSwitcher.h"
-#include "actors/CBackStar.h"
-#include "actors/CBall.h"
-#include "actors/CStar.h"
-#include "actors/StageTables.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/actors/CBackStar.h"
+#include "Starcatch/actors/CBall.h"
+#include "Starcatch/actors/CStar.h"
+#include "Starcatch/actors/StageTables.h"
+#include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/loop/CSceneSwitcher.h"
 
 namespace
 {

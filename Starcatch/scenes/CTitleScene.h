@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CGameScene.h"
-#include "text/CTextOverlay.h"
+#include "platform/loop/CGameScene.h"
+#include "platform/text/CTextOverlay.h"
 
 class CBall;
 class CDIB32;

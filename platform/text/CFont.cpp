@@ -1,10 +1,10 @@
-#include "CFont.h"
+#include "platform/text/CFont.h"
 
 #include <algorithm>
 
-#include "../CDIB32.h"
-#include "CFontFace.h"
-#include "CUtf8.h"
+#include "platform/surface/CDIB32.h"
+#include "platform/text/CFontFace.h"
+#include "platform/text/CUtf8.h"
 
 #include <atomic>
 #include <cstdarg>

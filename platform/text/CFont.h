@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Geometry.h"
+#include "platform/surface/Geometry.h"
 
 #include <cstdint>
 #include <string>

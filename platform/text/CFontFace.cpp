@@ -1,8 +1,8 @@
-#include "CFontFace.h"
+#include "platform/text/CFontFace.h"
 
-#include "CUtf8.h"
+#include "platform/text/CUtf8.h"
 
-#include "CFontLocator.h"
+#include "platform/text/CFontLocator.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC

@@ -1,4 +1,4 @@
-#include "CFontLocator.h"
+#include "platform/text/CFontLocator.h"
 
 #include <fontconfig/fontconfig.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "CFontLocator.h"
+#include "platform/text/CFontLocator.h"
 
 // The page preloads the face the desktop finds (IPAGothic, unchanged) to this place, so the
 // browser draws the same glyphs at the same widths.

@@ -1,6 +1,6 @@
-#include "CTextOverlay.h"
+#include "platform/text/CTextOverlay.h"
 
-#include "../CDIBDraw.h"
+#include "platform/screen/CDIBDraw.h"
 
 CTextOverlay::CTextOverlay(CDIBDraw* lpScreen)
     : m_lpScreen(lpScreen ? lpScreen : CDIBDraw::GetActive())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../CScreenLayer.h"
-#include "CFont.h"
+#include "platform/screen/CScreenLayer.h"
+#include "platform/text/CFont.h"
 
 class CDIBDraw;
 

@@ -1,4 +1,4 @@
-#include "CTextSurface.h"
+#include "platform/text/CTextSurface.h"
 
 CTextSurface::CTextSurface()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../CDIB32.h"
-#include "CFont.h"
+#include "platform/surface/CDIB32.h"
+#include "platform/text/CFont.h"
 
 // A surface holding one rendered text; black is its colour key, so a blit shows only the
 // glyphs and their shadow.

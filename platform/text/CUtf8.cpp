@@ -1,4 +1,4 @@
-#include "CUtf8.h"
+#include "platform/text/CUtf8.h"
 
 std::vector<uint32_t> CUtf8::Decode(const std::string& strText)
 {

@@ -1,4 +1,4 @@
-#include "CPilot.h"
+#include "tests/flow/CPilot.h"
 
 #include <cmath>
 #include <memory>

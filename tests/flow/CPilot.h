@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CRunner.h"
+#include "tests/flow/CRunner.h"
 
 #include <cstdint>
 #include <string>

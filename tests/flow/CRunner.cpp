@@ -1,4 +1,4 @@
-#include "CRunner.h"
+#include "tests/flow/CRunner.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "CPilot.h"
-#include "CRandom.h"
-#include "CRunner.h"
+#include "platform/surface/CRandom.h"
+#include "tests/flow/CPilot.h"
+#include "tests/flow/CRunner.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "CPilot.h"
-#include "CRunner.h"
+#include "tests/flow/CPilot.h"
+#include "tests/flow/CRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The picture loader on arbitrary bytes: no crash, no huge allocation, a reason on refusal.
-#include "CBmpDecoder.h"
-#include "CDIB32.h"
+#include "platform/surface/CBmpDecoder.h"
+#include "platform/surface/CDIB32.h"
 
 #include <cstdint>
 #include <cstdlib>

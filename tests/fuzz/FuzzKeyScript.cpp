@@ -1,6 +1,6 @@
 // The headless runner's key scripts on arbitrary text: a clean answer either way.
-#include "host/CHost.h"
-#include "host/CKeyScript.h"
+#include "platform/CHost.h"
+#include "platform/host/headless/CKeyScript.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The progress file on arbitrary contents: reading never fails, and a write changes the key
 // and nothing else.
-#include "CProfile.h"
+#include "platform/store/CProfile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "CGameFixture.h"
-#include "actors/CBackStar.h"
-#include "actors/CBall.h"
-#include "actors/CFloatText.h"
-#include "actors/CPlayer.h"
-#include "actors/CStar.h"
-#include "actors/CStatusLine.h"
-#include "actors/StageTables.h"
-#include "text/CFontFace.h"
+#include "Starcatch/actors/CBackStar.h"
+#include "Starcatch/actors/CBall.h"
+#include "Starcatch/actors/CFloatText.h"
+#include "Starcatch/actors/CPlayer.h"
+#include "Starcatch/actors/CStar.h"
+#include "Starcatch/actors/CStatusLine.h"
+#include "Starcatch/actors/StageTables.h"
+#include "platform/text/CFontFace.h"
+#include "tests/game/CGameFixture.h"
 
 #include <climits>
 #include <string>
@@ -339,9 +339,9 @@ TEST_F(ActorsTest, FloatTextRisesFadesAndKillsItself)
     EXPECT_EQ(t->m_Text.GetWidth(), w);
 }
 
-#include "CSceneSwitcher.h"
-#include "CWarningBox.h"
-#include "scenes/CSceneMaker.h"
+#include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/loop/CSceneSwitcher.h"
+#include "platform/loop/CWarningBox.h"
 
 TEST_F(ActorsTest, AStageOutsideTheTablesWarnsBuildsNoStarsAndReturnsToTheTitle)
 {
@@ -364,7 +364,7 @@ TEST_F(ActorsTest, AStageOutsideTheTablesWarnsBuildsNoStarsAndReturnsToTheTitle)
     EXPECT_EQ(nStars, g_anStarCount[lpApp->m_nSelectStage]); // the title's own, none of stage 12
 }
 
-#include "scenes/CEndingScene.h"
+#include "Starcatch/scenes/CEndingScene.h"
 
 TEST_F(ActorsTest, TheEndingsTimelineOfAngleCreditsAndPulse)
 {

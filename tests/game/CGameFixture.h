@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CActor.h"
-#include "CApp.h"
-#include "CFakeHost.h"
-#include "CRandom.h"
+#include "Starcatch/CApp.h"
+#include "platform/actors/CActor.h"
+#include "platform/surface/CRandom.h"
+#include "tests/CFakeHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "CBmpWriter.h"
-#include "CDIB32.h"
-#include "CPictureGenerator.h"
-#include "CTempDir.h"
-#include "host/CPngWriter.h"
+#include "platform/surface/CDIB32.h"
+#include "tests/CTempDir.h"
+#include "tools/headless/CPngWriter.h"
+#include "tools/picgen/CBmpWriter.h"
+#include "tools/picgen/CPictureGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(Pictures, KeyColourAndCells)
     EXPECT_GT(Visible(title, title.GetRect()).nCount, 10000);
 }
 
-#include "CMainWindow.h"
+#include "Starcatch/CMainWindow.h"
 
 namespace
 {

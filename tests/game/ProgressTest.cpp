@@ -1,7 +1,7 @@
 // The progress store as the game uses it: CApp's reads and writes in the current directory.
-#include "CApp.h"
-#include "CAsOrdinaryUser.h"
-#include "CTempDir.h"
+#include "Starcatch/CApp.h"
+#include "tests/CAsOrdinaryUser.h"
+#include "tests/CTempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

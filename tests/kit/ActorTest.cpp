@@ -1,5 +1,5 @@
-#include "CActor.h"
-#include "CActorArena.h"
+#include "platform/actors/CActor.h"
+#include "platform/actors/CActorArena.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "CDIB32.h"
+#include "platform/surface/CDIB32.h"
 
 #include <functional>
 #include <gtest/gtest.h>

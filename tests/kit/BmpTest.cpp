@@ -1,8 +1,8 @@
-#include "CAsOrdinaryUser.h"
-#include "CCrc32.h"
-#include "CDIB32.h"
-#include "CFileLocator.h"
-#include "CTempDir.h"
+#include "platform/store/CFileLocator.h"
+#include "platform/surface/CDIB32.h"
+#include "tests/CAsOrdinaryUser.h"
+#include "tests/CTempDir.h"
+#include "tools/headless/CCrc32.h"
 
 #include <cstring>
 #include <filesystem>

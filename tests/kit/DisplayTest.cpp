@@ -1,8 +1,8 @@
-#include "CAsOrdinaryUser.h"
-#include "CTempDir.h"
-#include "host/CDisplayLayout.h"
-#include "host/CDisplaySettings.h"
-#include "host/CSdlPads.h"
+#include "platform/host/sdl/CDisplayLayout.h"
+#include "platform/host/sdl/CDisplaySettings.h"
+#include "platform/host/sdl/CSdlPads.h"
+#include "tests/CAsOrdinaryUser.h"
+#include "tests/CTempDir.h"
 
 #include <SDL.h>
 #include <filesystem>

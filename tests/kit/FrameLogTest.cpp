@@ -1,6 +1,6 @@
-#include "CDIB32.h"
-#include "CFrameLog.h"
-#include "text/CFont.h"
+#include "platform/screen/CFrameLog.h"
+#include "platform/surface/CDIB32.h"
+#include "platform/text/CFont.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "CFakeHost.h"
-#include "CFrameTimer.h"
+#include "platform/loop/CFrameTimer.h"
+#include "tests/CFakeHost.h"
 
 #include <gtest/gtest.h>
 

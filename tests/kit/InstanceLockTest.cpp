@@ -1,6 +1,6 @@
-#include "CAsOrdinaryUser.h"
-#include "CTempDir.h"
-#include "host/CInstanceLock.h"
+#include "platform/host/sdl/CInstanceLock.h"
+#include "tests/CAsOrdinaryUser.h"
+#include "tests/CTempDir.h"
 
 #include <algorithm>
 #include <atomic>

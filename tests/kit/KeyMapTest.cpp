@@ -1,5 +1,5 @@
-#include "CFakeHost.h"
-#include "CKeyMap.h"
+#include "platform/input/CKeyMap.h"
+#include "tests/CFakeHost.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST_F(KeyMapTest, DefaultMapping)
     }
 }
 
-#include "host/CSdlHost.h"
+#include "platform/host/sdl/CSdlHost.h"
 
 #include <SDL_scancode.h>
 

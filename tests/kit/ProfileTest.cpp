@@ -1,8 +1,8 @@
-#include "CAsOrdinaryUser.h"
-#include "CFileLocator.h"
-#include "CProfile.h"
-#include "CSmallDisk.h"
-#include "CTempDir.h"
+#include "platform/store/CFileLocator.h"
+#include "platform/store/CProfile.h"
+#include "tests/CAsOrdinaryUser.h"
+#include "tests/CSmallDisk.h"
+#include "tests/CTempDir.h"
 
 #include <algorithm>
 #include <csignal>

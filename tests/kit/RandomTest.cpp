@@ -1,4 +1,4 @@
-#include "CRandom.h"
+#include "platform/surface/CRandom.h"
 
 #include <gtest/gtest.h>
 

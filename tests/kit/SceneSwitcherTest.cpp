@@ -1,4 +1,4 @@
-#include "CSceneSwitcher.h"
+#include "platform/loop/CSceneSwitcher.h"
 
 #include <gtest/gtest.h>
 #include <string>

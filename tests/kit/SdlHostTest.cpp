@@ -1,7 +1,7 @@
-#include "CAppWindow.h"
-#include "CDIB32.h"
-#include "CDIBDraw.h"
-#include "host/CSdlHost.h"
+#include "platform/host/sdl/CSdlHost.h"
+#include "platform/loop/CAppWindow.h"
+#include "platform/screen/CDIBDraw.h"
+#include "platform/surface/CDIB32.h"
 
 #include <SDL.h>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "CDIBDraw.h"
-#include "CFakeHost.h"
-#include "text/CFontFace.h"
-#include "text/CTextOverlay.h"
-#include "text/CTextSurface.h"
+#include "platform/screen/CDIBDraw.h"
+#include "platform/text/CFontFace.h"
+#include "platform/text/CTextOverlay.h"
+#include "platform/text/CTextSurface.h"
+#include "tests/CFakeHost.h"
 
 #include <gtest/gtest.h>
 #include <set>

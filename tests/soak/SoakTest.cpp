@@ -1,11 +1,11 @@
 // The game for 300,000 frames (nearly three hours of play) on a scripted player that goes
 // through every scene, with the registry, the text layers and the process's memory watched.
-#include "CActor.h"
-#include "CApp.h"
-#include "CSceneSwitcher.h"
-#include "CStarcatch.h"
-#include "CWarningBox.h"
-#include "host/CHost.h"
+#include "Starcatch/CApp.h"
+#include "Starcatch/CStarcatch.h"
+#include "platform/CHost.h"
+#include "platform/actors/CActor.h"
+#include "platform/loop/CSceneSwitcher.h"
+#include "platform/loop/CWarningBox.h"
 
 #include <cstdio>
 #include <filesystem>

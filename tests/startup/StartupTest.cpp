@@ -1,7 +1,7 @@
 // The desktop game and the runner started as a user starts them, in a fresh directory.
-#include "CSmallDisk.h"
-#include "CTempDir.h"
-#include "host/CInstanceLock.h"
+#include "platform/host/sdl/CInstanceLock.h"
+#include "tests/CSmallDisk.h"
+#include "tests/CTempDir.h"
 
 #include <chrono>
 #include <climits>

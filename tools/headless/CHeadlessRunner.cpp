@@ -1,11 +1,11 @@
-#include "CHeadlessRunner.h"
+#include "tools/headless/CHeadlessRunner.h"
 
-#include "CFileLocator.h"
-#include "CMessageText.h"
-#include "CStarcatch.h"
-#include "CTraceWriter.h"
-#include "host/CHeadlessHost.h"
-#include "host/CKeyScript.h"
+#include "Starcatch/CStarcatch.h"
+#include "platform/host/headless/CHeadlessHost.h"
+#include "platform/host/headless/CKeyScript.h"
+#include "platform/store/CFileLocator.h"
+#include "platform/store/CMessageText.h"
+#include "tools/headless/CTraceWriter.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "CTraceWriter.h"
+#include "tools/headless/CTraceWriter.h"
 
-#include "CActor.h"
-#include "CCrc32.h"
-#include "CSceneSwitcher.h"
-#include "CScreenLayer.h"
-#include "host/CHeadlessHost.h"
-#include "host/CPngWriter.h"
+#include "platform/actors/CActor.h"
+#include "platform/host/headless/CHeadlessHost.h"
+#include "platform/loop/CSceneSwitcher.h"
+#include "platform/screen/CScreenLayer.h"
+#include "tools/headless/CCrc32.h"
+#include "tools/headless/CPngWriter.h"
 
 #include <cerrno>
 #include <cstring>

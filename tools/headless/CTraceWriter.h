@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CActor.h"
-#include "CApp.h"
+#include "Starcatch/CApp.h"
+#include "platform/actors/CActor.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The game without a window: replays a key script and traces every frame.
-#include "CHeadlessRunner.h"
-#include "CStdStreams.h"
+#include "platform/loop/CStdStreams.h"
+#include "tools/headless/CHeadlessRunner.h"
 
 int main(int argc, char** argv)
 {

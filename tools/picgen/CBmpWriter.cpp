@@ -1,6 +1,6 @@
-#include "CBmpWriter.h"
+#include "tools/picgen/CBmpWriter.h"
 
-#include "CDIB32.h"
+#include "platform/surface/CDIB32.h"
 
 #include <cstdint>
 #include <cstdio>

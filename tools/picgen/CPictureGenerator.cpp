@@ -1,4 +1,4 @@
-#include "CPictureGenerator.h"
+#include "tools/picgen/CPictureGenerator.h"
 
 #include <algorithm>
 #include <cmath>

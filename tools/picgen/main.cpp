@@ -1,8 +1,8 @@
 // Writes data/ball.bmp, data/star.bmp and data/title.bmp into the given directory, or with
 // --icons the application icons as starcatch-SIZE.png.
-#include "CBmpWriter.h"
-#include "CPictureGenerator.h"
-#include "host/CPngWriter.h"
+#include "tools/headless/CPngWriter.h"
+#include "tools/picgen/CBmpWriter.h"
+#include "tools/picgen/CPictureGenerator.h"
 
 #include <cstdio>
 #include <string>

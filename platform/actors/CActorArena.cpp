@@ -1,0 +1,96 @@
+#include "platform/actors/CActorArena.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SC_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SC_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SC_POISON(p, n) ((void)(p), (void)(n))
+#define SC_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace
+{
+constexpr size_t kReserve = size_t{64} << 20; // address space only; pages are touched on use
+constexpr size_t kAlign = 16;
+
+unsigned char* s_lpBase = nullptr;
+size_t s_nUsed = 0;
+size_t s_nHighWater = 0;
+bool s_bWarned = false;
+} // namespace
+
+bool CActorArena::Reserve()
+{
+    if (s_lpBase)
+    {
+        return true;
+    }
+    void* p = mmap(nullptr, kReserve, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+    {
+        return false;
+    }
+    s_lpBase = static_cast<unsigned char*>(p);
+    SC_POISON(s_lpBase, kReserve);
+    return true;
+}
+
+void* CActorArena::Allocate(size_t nSize)
+{
+    size_t nRounded = (nSize + kAlign - 1) & ~(kAlign - 1);
+    if (Reserve() && nRounded <= kReserve - s_nUsed)
+    {
+        unsigned char* p = s_lpBase + s_nUsed;
+        s_nUsed += nRounded;
+        if (s_nUsed > s_nHighWater)
+        {
+            s_nHighWater = s_nUsed;
+        }
+        SC_UNPOISON(p, nSize);
+        return p;
+    }
+    if (!s_bWarned)
+    {
+        s_bWarned = true;
+        std::fputs("starcatch: actor arena exhausted; replays may no longer be exact\n", stderr);
+    }
+    return ::operator new(nSize);
+}
+
+void CActorArena::Free(void* lpBlock, size_t nSize)
+{
+    auto* p = static_cast<unsigned char*>(lpBlock);
+    if (s_lpBase && p >= s_lpBase && p < s_lpBase + kReserve)
+    {
+        SC_POISON(p, (nSize + kAlign - 1) & ~(kAlign - 1));
+        return;
+    }
+    ::operator delete(lpBlock);
+}
+
+void CActorArena::Reset()
+{
+    if (!s_lpBase)
+    {
+        return;
+    }
+    // Give the touched pages back after a big scene so that memory stays flat.
+    if (s_nHighWater > (size_t{1} << 20))
+    {
+        madvise(s_lpBase, s_nHighWater, MADV_DONTNEED);
+        s_nHighWater = 0;
+    }
+    s_nUsed = 0;
+}
+
+size_t CActorArena::GetUsed()
+{
+    return s_nUsed;
+}

@@ -1,0 +1,66 @@
+#include "platform/host/headless/CHeadlessHost.h"
+
+#include "platform/surface/CDIB32.h"
+
+CHeadlessHost::CHeadlessHost(const CKeyScript& script, uint64_t nMaxFrames)
+    : m_aEvent(script.GetEvents()), m_nMaxFrames(nMaxFrames)
+{
+}
+
+bool CHeadlessHost::OpenWindow(const WindowOptions& /*options*/)
+{
+    return true;
+}
+
+bool CHeadlessHost::PumpEvents()
+{
+    if (m_bClosed)
+    {
+        return false;
+    }
+    ++m_nFrame;
+    if (m_nFrame > m_nMaxFrames)
+    {
+        m_bClosed = true;
+        return false;
+    }
+    // This frame's key changes, seen by its Refresh; a close is seen here, before the frame.
+    while (m_nNextEvent < m_aEvent.size() && m_aEvent[m_nNextEvent].nFrame <= m_nFrame)
+    {
+        const auto& ev = m_aEvent[m_nNextEvent++];
+        if (ev.bClose)
+        {
+            m_bClosed = true;
+        }
+        else if (ev.nPadAxis >= 0)
+        {
+            (ev.nPadAxis == 0 ? m_Pad.nLeftX : m_Pad.nLeftY) = ev.nAxisValue;
+        }
+        else if (ev.nPadButton >= 0)
+        {
+            m_Pad.abButton[static_cast<size_t>(ev.nPadButton)] = ev.bDown;
+        }
+        else
+        {
+            m_abKey[static_cast<size_t>(ev.nScanCode)] = ev.bDown;
+        }
+    }
+    return !m_bClosed;
+}
+
+void CHeadlessHost::Present(const CDIB32& frame)
+{
+    m_nPresentedFrame = m_nFrame;
+    if (!m_bKeepFrames)
+    {
+        return;
+    }
+    m_adwFrame.assign(frame.GetPtr(), frame.GetPtr() + static_cast<size_t>(frame.GetWidth()) *
+                                                           static_cast<size_t>(frame.GetHeight()));
+    m_nPresentedFrame = m_nFrame;
+}
+
+void CHeadlessHost::ShowMessage(const std::string& /*strTitle*/, const std::string& /*strText*/)
+{
+    ++m_nMessages; // standard error already has it
+}

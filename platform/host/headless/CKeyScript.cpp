@@ -1,0 +1,144 @@
+#include "platform/host/headless/CKeyScript.h"
+
+#include "platform/CHost.h"
+#include "platform/store/CMessageText.h"
+
+#include <algorithm>
+#include <sstream>
+
+int CKeyScript::ScanCodeOf(const std::string& strName)
+{
+    static const struct
+    {
+        const char* lpName;
+        int nCode;
+    } s_aKey[] = {
+        {"Esc", 0x01},   {"Up", 0xC8},    {"Down", 0xD0}, {"Left", 0xCB},    {"Right", 0xCD},
+        {"Space", 0x39}, {"Enter", 0x1C}, {"F2", 0x3C},   {"F3", 0x3D},      {"KP2", 0x50},
+        {"KP4", 0x4B},   {"KP6", 0x4D},   {"KP8", 0x48},  {"KPEnter", 0x9C},
+    };
+    for (const auto& key : s_aKey)
+    {
+        if (strName == key.lpName)
+        {
+            return key.nCode;
+        }
+    }
+    return 0;
+}
+
+int CKeyScript::PadButtonOf(const std::string& strName)
+{
+    static const char* const s_apName[CPadState::kButtonCount] = {
+        "PadUp", "PadDown", "PadLeft", "PadRight", "PadA", "PadStart", "PadBack"};
+    for (int i = 0; i < CPadState::kButtonCount; ++i)
+    {
+        if (strName == s_apName[i])
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool CKeyScript::Parse(const std::string& strText, std::string& strError)
+{
+    m_aEvent.clear();
+    std::istringstream in(strText);
+    std::string strLine;
+    int nLine = 0;
+    auto Fail = [&](const std::string& strWhy)
+    {
+        strError = "line " + std::to_string(nLine) + ": " + strWhy;
+        m_aEvent.clear();
+        return false;
+    };
+    while (std::getline(in, strLine))
+    {
+        ++nLine;
+        if (!strLine.empty() && strLine.back() == '\r')
+        {
+            strLine.pop_back();
+        }
+        size_t nFirst = strLine.find_first_not_of(" \t");
+        if (nFirst == std::string::npos || strLine[nFirst] == '#')
+        {
+            continue;
+        }
+        std::istringstream words(strLine);
+        std::vector<std::string> astrWord;
+        for (std::string w; words >> w;)
+        {
+            astrWord.push_back(w);
+        }
+        if (astrWord.empty())
+        {
+            continue; // only white space such as a form feed: a blank line
+        }
+        const std::string& strFrame = astrWord[0];
+        if (strFrame.size() > 18 || !std::all_of(strFrame.begin(), strFrame.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; }))
+        {
+            return Fail(CMessageText::Quoted("", strFrame) + " is not a frame number");
+        }
+        CEvent ev;
+        ev.nFrame = std::stoull(strFrame);
+        if (ev.nFrame == 0)
+        {
+            return Fail("frames count from 1");
+        }
+        if (astrWord.size() == 2 && astrWord[1] == "close")
+        {
+            ev.bClose = true;
+        }
+        else if (astrWord.size() == 3 && (astrWord[1] == "PadLeftX" || astrWord[1] == "PadLeftY"))
+        {
+            ev.nPadAxis = astrWord[1] == "PadLeftX" ? 0 : 1;
+            const std::string& strValue = astrWord[2];
+            const size_t nDigits = strValue[0] == '-' ? 1 : 0;
+            if (strValue.size() <= nDigits || strValue.size() > nDigits + 5 ||
+                !std::all_of(strValue.begin() + static_cast<long>(nDigits), strValue.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }))
+            {
+                return Fail(CMessageText::Quoted("", strValue) +
+                            " is not a stick position (-32768 to 32767)");
+            }
+            ev.nAxisValue = std::stoi(strValue);
+            if (ev.nAxisValue < -32768 || ev.nAxisValue > 32767)
+            {
+                return Fail(CMessageText::Quoted("", strValue) +
+                            " is not a stick position (-32768 to 32767)");
+            }
+        }
+        else if (astrWord.size() == 3)
+        {
+            ev.nScanCode = ScanCodeOf(astrWord[1]);
+            ev.nPadButton = ev.nScanCode == 0 ? PadButtonOf(astrWord[1]) : -1;
+            if (ev.nScanCode == 0 && ev.nPadButton < 0)
+            {
+                return Fail(CMessageText::Quoted("unknown key ", astrWord[1]) +
+                            " (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
+                            "KPEnter, PadUp PadDown PadLeft PadRight PadA PadStart PadBack, or the "
+                            "axes PadLeftX PadLeftY)");
+            }
+            if (astrWord[2] == "down")
+            {
+                ev.bDown = true;
+            }
+            else if (astrWord[2] != "up")
+            {
+                return Fail(CMessageText::Quoted("expected \"down\" or \"up\", not ", astrWord[2]));
+            }
+        }
+        else
+        {
+            return Fail("expected \"FRAME KEY down\", \"FRAME KEY up\", \"FRAME AXIS VALUE\" or "
+                        "\"FRAME close\"");
+        }
+        m_aEvent.push_back(ev);
+    }
+    // Events apply in frame order; within a frame, in the order written.
+    std::stable_sort(m_aEvent.begin(), m_aEvent.end(),
+                     [](const CEvent& a, const CEvent& b) { return a.nFrame < b.nFrame; });
+    return true;
+}

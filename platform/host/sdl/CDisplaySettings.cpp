@@ -1,0 +1,163 @@
+#include "platform/host/sdl/CDisplaySettings.h"
+
+#include "platform/store/CFile.h"
+#include "platform/store/CMessageText.h"
+#include "platform/store/CProfile.h"
+#include "platform/store/CUtf16.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr size_t kMaxSettingsFile = 64 * 1024;
+
+bool IsNumber(const std::string& s)
+{
+    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    return i < s.size() && s.size() - i <= 9 &&
+           s.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+std::string NotOurs(const std::string& strDir, uid_t nOwner)
+{
+    return strDir + " belongs to another user (" + std::to_string(nOwner) +
+           "), so nothing of this user's is made or kept in it";
+}
+
+// Makes strDir (mode 0700) when it is missing. Run as root with another user's HOME (sudo -E,
+// su without -), a folder made or a file written there would be root's, and the user could
+// no longer change their own settings: only the user's own folders are made in or written to.
+bool MakeDir(const std::string& strDir, std::string& strError)
+{
+    struct stat st
+    {
+    };
+    if (stat(strDir.c_str(), &st) == 0)
+    {
+        if (st.st_uid != geteuid())
+        {
+            strError = NotOurs(strDir, st.st_uid);
+            return false;
+        }
+        return true;
+    }
+    const size_t nSlash = strDir.rfind('/');
+    const std::string strParent = nSlash == 0 ? "/" : strDir.substr(0, nSlash);
+    if (nSlash != std::string::npos && stat(strParent.c_str(), &st) == 0 && st.st_uid != geteuid())
+    {
+        strError = NotOurs(strParent, st.st_uid);
+        return false;
+    }
+    if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        strError = strDir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::string CDisplaySettings::DefaultPath()
+{
+    const char* lpConfig = std::getenv("XDG_CONFIG_HOME");
+    if (lpConfig && lpConfig[0] == '/')
+    {
+        return std::string(lpConfig) + "/starcatch/settings.ini";
+    }
+    const char* lpHome = std::getenv("HOME");
+    if (lpHome && lpHome[0] == '/')
+    {
+        return std::string(lpHome) + "/.config/starcatch/settings.ini";
+    }
+    return {};
+}
+
+bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
+{
+    if (strPath.empty())
+    {
+        return true;
+    }
+    std::string strData, strError;
+    switch (CFile::ReadWhole(strPath, kMaxSettingsFile, strData, strError))
+    {
+    case CFile::EOpen::Missing:
+        return true; // the defaults, as on a first start
+    case CFile::EOpen::Failed:
+        strWarning = strPath + " is ignored: " + strError;
+        return false;
+    case CFile::EOpen::Opened:
+        break;
+    }
+    // Saved "as Unicode" by an editor, it is read as the progress file is, and a write keeps
+    // its encoding.
+    if (const CUtf16::EOrder eOrder = CUtf16::Detect(strData); eOrder != CUtf16::EOrder::None)
+    {
+        std::string strTail;
+        strData = CUtf16::ToUtf8(strData, eOrder, strTail);
+    }
+    std::string strScale, strFullscreen;
+    std::string strBad;
+    if (CProfile::FindValue(strData, "Display", "Scale", strScale))
+    {
+        const int n = IsNumber(strScale) ? std::atoi(strScale.c_str()) : 0;
+        if (n >= 1 && n <= kMaxScale)
+        {
+            m_nScale = n;
+        }
+        else
+        {
+            strBad += " Scale=" + CMessageText::Printable(strScale);
+        }
+    }
+    if (CProfile::FindValue(strData, "Display", "Fullscreen", strFullscreen))
+    {
+        if (strFullscreen == "0" || strFullscreen == "1")
+        {
+            m_bFullscreen = strFullscreen == "1";
+        }
+        else
+        {
+            strBad += " Fullscreen=" + CMessageText::Printable(strFullscreen);
+        }
+    }
+    if (!strBad.empty())
+    {
+        strWarning = strPath + ": ignored what is out of range:" + strBad;
+        return false;
+    }
+    return true;
+}
+
+bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) const
+{
+    if (strPath.empty())
+    {
+        strError = "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
+        return false;
+    }
+    // The folder above ours (~/.config) is made too when missing; ours is private.
+    const size_t nSlash = strPath.rfind('/');
+    const std::string strDir = strPath.substr(0, nSlash);
+    const size_t nParent = strDir.rfind('/');
+    if ((nParent != std::string::npos && nParent > 0 &&
+         !MakeDir(strDir.substr(0, nParent), strError)) ||
+        !MakeDir(strDir, strError))
+    {
+        return false;
+    }
+    std::string strWhy;
+    const CProfile::EWrite e = CProfile::Write(
+        "Display", {{"Scale", std::to_string(m_nScale)}, {"Fullscreen", m_bFullscreen ? "1" : "0"}},
+        strPath, strWhy);
+    if (e == CProfile::EWrite::Failed || e == CProfile::EWrite::Refused)
+    {
+        strError = strPath + ": " + strWhy;
+        return false;
+    }
+    return true;
+}

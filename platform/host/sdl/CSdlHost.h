@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/CHost.h"
+#include "platform/host/sdl/CDisplaySettings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_KeyboardEvent;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+class CInstanceLock;
+class CSdlPads;
+
+// The desktop host: one borderless SDL2 window showing the 640 x 480 frame, at a whole-number
+// scale or full screen as the player chose (kept in the display settings), and gamepads.
+class CSdlHost : public CHost
+{
+  public:
+    CSdlHost();
+    ~CSdlHost() override;
+
+    // Raise requests from later copies arrive through the lock's channel.
+    void SetInstanceLock(CInstanceLock* lpLock) { m_lpLock = lpLock; }
+
+    // Whether a window can be opened at all, before the game takes its single-copy lock:
+    // false with the reason when there is no display. Once it has said yes, ShowMessage shows
+    // its box even before a window is opened (a start turned away by a copy that does not
+    // answer).
+    bool CheckDisplay(std::string& strError);
+    // True once the window is on the screen: it is shown with the first frame.
+    bool IsWindowShown() const;
+    SDL_Window* GetWindow() const { return m_lpWindow.get(); }
+
+    bool OpenWindow(const WindowOptions& options) override;
+    void CloseWindow() override;
+    bool PumpEvents() override;
+    void GetKeyboardState(CKeyboardState& state) override;
+    void GetPadState(CPadState& state) override;
+    void Present(const CDIB32& frame) override;
+    uint32_t* GetFrameMemory(int nWidth, int nHeight) override;
+    uint64_t GetTicks() override;
+    void Sleep(uint32_t nMilliseconds) override;
+    void ShowMessage(const std::string& strTitle, const std::string& strText) override;
+
+    // Set-1 scan code (0x80 added for extended keys) of an SDL scancode, 0 when it has none.
+    static int ToScanCode(int nSdlScancode);
+
+  private:
+    bool InitVideo(std::string& strError);
+    void ShowOnFirstFrame();
+    void LetGoOfFrameMemory();
+    bool CreateRenderer();
+    // Puts the window in the state the settings ask for, and picks the way to present.
+    void ApplyDisplay();
+    void ChangeDisplay(int nScaleStep, bool bToggleFullscreen);
+    // F11, Alt+Enter, Alt+Plus and Alt+Minus: true when the key was one of them.
+    bool HandleDisplayKey(const SDL_KeyboardEvent& key);
+    int DisplayIndex() const;
+    int MaxWindowScale() const;
+
+    struct CWindowDeleter
+    {
+        void operator()(SDL_Window* p) const;
+    };
+    struct CRendererDeleter
+    {
+        void operator()(SDL_Renderer* p) const;
+    };
+    struct CTextureDeleter
+    {
+        void operator()(SDL_Texture* p) const;
+    };
+
+    bool m_bVideo = false;
+    bool m_bDisplayFound = false; // CheckDisplay saw one: a box can be shown before the window
+    bool m_bCloseRequested = false;
+    bool m_bShown = false;
+    std::unique_ptr<SDL_Window, CWindowDeleter> m_lpWindow;
+    std::unique_ptr<SDL_Renderer, CRendererDeleter> m_lpRenderer;
+    std::unique_ptr<SDL_Texture, CTextureDeleter> m_lpTexture;
+    CInstanceLock* m_lpLock = nullptr;
+    CKeyboardState m_abLatched{};   // keys that went down since the last snapshot
+    CKeyboardState m_abSwallowed{}; // display keys, held: hidden from the key map
+    std::unique_ptr<CSdlPads> m_lpPads;
+    CDisplaySettings m_Settings;
+    std::string m_strSettingsPath;
+    bool m_bSettingsReported = false;
+    unsigned m_nPumps = 0;
+    uint32_t* m_lpBoundPixels = nullptr; // the window surface's pixels, lent to the screen
+    bool m_bSurfaceOk = false;           // the window has a surface to copy 1x frames into
+    int m_nFrameWidth = 640;
+    int m_nFrameHeight = 480;
+    // The window shows nothing we can rely on (new, exposed, restored, resized): the next
+    // frame goes out whole; otherwise only what changed in it.
+    bool m_bWholeFrameDue = true;
+    std::vector<SDL_Rect> m_aUpdate;
+};
