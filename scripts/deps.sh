@@ -8,7 +8,7 @@ case "${1:-play}" in
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
     dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool imagemagick
-    emscripten chromium)
+    emscripten python3-fonttools brotli chromium)
   # Node (for the browser test's Playwright) may come from elsewhere; Debian's otherwise.
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
   ;;
@@ -16,7 +16,8 @@ package)
   packages+=(dpkg-dev)
   ;;
 web)
-  packages+=(emscripten)
+  # The font subset and the pre-compressed copies are made at build time.
+  packages+=(emscripten python3-fonttools brotli)
   ;;
 esac
 

@@ -129,11 +129,12 @@ test('the page shows the title, frame for frame the desktop one', async () => {
     window.prevented = {};
     window.addEventListener('keydown', (e) => { window.prevented[e.code] = e.defaultPrevented; });
   });
-  for (const key of ['ArrowDown', 'ArrowUp', 'Space', 'Escape', 'F3', 'KeyA', 'Tab']) {
+  // Esc comes last: on the title it ends the game, after which no key is the game's.
+  for (const key of ['ArrowDown', 'ArrowUp', 'Space', 'F3', 'KeyA', 'Tab', 'Escape']) {
     await page.keyboard.press(key);
   }
   assert.deepEqual(await page.evaluate(() => window.prevented),
-    { ArrowDown: true, ArrowUp: true, Space: true, Escape: true, F3: true, KeyA: false, Tab: false });
+    { ArrowDown: true, ArrowUp: true, Space: true, F3: true, KeyA: false, Tab: false, Escape: true });
   await page.close();
 });
 
