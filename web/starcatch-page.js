@@ -344,6 +344,7 @@
         window.starcatchFirstFrameAt = performance.now();
         loading.hidden = true;
         say('');
+        fit(); // the bar just lost its loading line
         canvas.focus();
       }
     },
@@ -439,7 +440,7 @@
       window.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup',
         { code: code, key: code, bubbles: true, cancelable: true }));
     }
-    for (const b of touch.querySelectorAll(`[data-key="${code}"]`)) b.classList.toggle('down', n > 0);
+    for (const b of touch.querySelectorAll(`[data-key="${code}"]`)) b.classList.toggle('held', n > 0);
   }
   function hold(id, keys) {
     const before = fingers.get(id) || new Set();

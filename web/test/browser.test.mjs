@@ -391,6 +391,8 @@ test('the field fits every screen, at whole-number scales where it can', async (
     const page = await context.newPage();
     await page.goto(origin + '/');
     await firstFrame(page);
+    // Two refreshes on, every resize of the layout has been seen.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const got = await page.evaluate(() => {
       const r = (el) => el.getBoundingClientRect().toJSON();
       const controls = [...document.querySelectorAll('#touch button')].filter((b) => b.offsetParent).map(r);
