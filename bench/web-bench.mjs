@@ -1,8 +1,11 @@
-// The cost of a frame in the browser, from the page's test mode without a trace: runs of
-// different lengths, so that differences isolate the title, the burst and play. Also the size
-// of the page's files. Usage: node bench/web-bench.mjs SITE_DIR (needs web/test's npm install).
+// The page in the browser: the cost of a frame, from the page's test mode without a trace, in
+// runs of different lengths so that differences isolate the title, the burst and play; the
+// bytes of the first load, raw and on the wire, per file; the time to the first frame on a
+// throttled network; how evenly frames reach the display; and the tab's memory.
+// Usage: node bench/web-bench.mjs SITE_DIR (needs web/test's npm install).
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { startServer } from '../web/test/static-server.mjs';
 
@@ -13,46 +16,177 @@ const scripts = { none: '', f2: '2 F2 down\n3 F2 up\n' };
 const { server, origin } = await startServer(site, {
   '/keys/': (req, res) => res.writeHead(200, { 'Content-Type': 'text/plain' })
     .end(scripts[req.url.split('?')[0].slice(6)] ?? ''),
+  '/blank.html': (req, res) => res.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>blank</title>'),
 });
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: process.getuid() === 0 ? ['--no-sandbox'] : [] });
-const page = await browser.newPage();
+const median = (a) => a.slice().sort((x, y) => x - y)[Math.floor(a.length / 2)];
+const firstFrameAt = (page) => page.waitForFunction(() => window.starcatchFirstFrameAt, null, { timeout: 120000 })
+  .then(() => page.evaluate(() => window.starcatchFirstFrameAt));
 
-async function run(keys, frames) {
+// ---- Frame costs.
+{
+  const page = await browser.newPage();
+  const run = async (keys, frames) => {
+    const times = [];
+    for (let i = 0; i < 3; i++) {
+      await page.goto(`${origin}/?test=/keys/${keys}&frames=${frames}&trace=0`);
+      await page.waitForFunction(() => window.starcatchDone, null, { timeout: 120000 });
+      times.push(await page.evaluate(() => window.starcatchEndedAt - window.starcatchStartedAt));
+    }
+    return median(times);
+  };
+  const perFrame = (a, b, n) => ((b - a) / n * 1000).toFixed(0);
+  const t1 = await run('none', 1);
+  const t601 = await run('none', 601);
+  const b2 = await run('f2', 2);
+  const b39 = await run('f2', 39);
+  const p200 = await run('f2', 200);
+  const p800 = await run('f2', 800);
+  console.log(`title: ${perFrame(t1, t601, 600)} us a frame`);
+  console.log(`burst: ${perFrame(b2, b39, 37)} us a frame`);
+  console.log(`play: ${perFrame(p200, p800, 600)} us a frame`);
+  console.log(`start-up to the end of the first frame: ${t1.toFixed(0)} ms`);
+  const loads = [];
+  for (let i = 0; i < 3; i++) {
+    await page.goto(origin + '/');
+    loads.push(await firstFrameAt(page));
+  }
+  console.log(`load to first frame, local server: ${median(loads).toFixed(0)} ms (median of three)`);
+  await page.close();
+}
+
+// ---- The first load: every file the page fetched before its first frame, as served (with
+// the site's pre-compressed copies where it has them), and what brotli makes of each.
+{
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  const urls = new Map();
+  const rows = [];
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname));
+  cdp.on('Network.loadingFinished', (e) => rows.push({ file: urls.get(e.requestId), wire: e.encodedDataLength }));
+  await page.goto(origin + '/');
+  await firstFrameAt(page);
+  let raw = 0;
+  let wire = 0;
+  let br = 0;
+  for (const row of rows.filter((r) => r.file).sort((a, b) => a.file.localeCompare(b.file))) {
+    const name = row.file === '/' ? 'index.html' : decodeURIComponent(row.file.slice(1));
+    const data = fs.readFileSync(path.join(site, name));
+    const brotli = zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    raw += data.length;
+    wire += row.wire;
+    br += brotli;
+    console.log(`${name}: ${data.length} bytes raw, ${brotli} with brotli, ${row.wire} on the wire`);
+  }
+  console.log(`first load: ${raw} bytes raw, ${br} with brotli, ${wire} on the wire`);
+  await context.close();
+}
+
+// ---- Time to the first frame at 1.6 Mbit/s with 150 ms round trips, nothing cached.
+{
   const times = [];
   for (let i = 0; i < 3; i++) {
-    await page.goto(`${origin}/?test=/keys/${keys}&frames=${frames}&trace=0`);
-    await page.waitForFunction(() => window.starcatchDone, null, { timeout: 120000 });
-    times.push(await page.evaluate(() => window.starcatchEndedAt - window.starcatchStartedAt));
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+      downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    await page.goto(origin + '/');
+    times.push(await firstFrameAt(page));
+    await context.close();
   }
-  return times.sort((a, b) => a - b)[1]; // the median of three
+  console.log(`first frame at 1.6 Mbit/s, 150 ms round trips: ${median(times).toFixed(0)} ms (median of three)`);
 }
-const perFrame = (a, b, n) => ((b - a) / n * 1000).toFixed(0);
-const t1 = await run('none', 1);
-const t601 = await run('none', 601);
-const b2 = await run('f2', 2);
-const b39 = await run('f2', 39);
-const p200 = await run('f2', 200);
-const p800 = await run('f2', 800);
-console.log(`title: ${perFrame(t1, t601, 600)} us a frame`);
-console.log(`burst: ${perFrame(b2, b39, 37)} us a frame`);
-console.log(`play: ${perFrame(p200, p800, 600)} us a frame`);
-console.log(`start-up to the end of the first frame: ${t1.toFixed(0)} ms`);
-// Load time: navigation to the first presented frame on the real clock.
-const loads = [];
-for (let i = 0; i < 3; i++) {
+
+// ---- Frames on the display: the gaps between presented frames over ten seconds of the
+// title, and on how many refreshes each frame stayed (two at 60 Hz is even).
+{
+  const page = await browser.newPage();
   await page.goto(origin + '/');
-  await page.waitForFunction(() => window.starcatchFirstFrameAt, null, { timeout: 30000 });
-  loads.push(await page.evaluate(() => window.starcatchFirstFrameAt));
+  await firstFrameAt(page);
+  const result = await page.evaluate(() => new Promise((resolve) => {
+    const presents = [];
+    const shown = [];
+    const present = Module.starcatchPresent;
+    Module.starcatchPresent = (...a) => {
+      presents.push(performance.now());
+      present(...a);
+    };
+    let frames = window.starcatchFrames;
+    let count = 0;
+    let refreshes = [];
+    const tick = (t) => {
+      refreshes.push(t);
+      if (window.starcatchFrames !== frames) {
+        shown.push(count);
+        count = 0;
+        frames = window.starcatchFrames;
+      }
+      count++;
+      if (presents.length < 300) requestAnimationFrame(tick);
+      else resolve({ presents, shown: shown.slice(1), refreshes });
+    };
+    requestAnimationFrame(tick);
+  }));
+  const gaps = result.presents.slice(1).map((t, i) => t - result.presents[i]);
+  const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
+  const sd = Math.sqrt(gaps.reduce((a, g) => a + (g - mean) ** 2, 0) / gaps.length);
+  const refresh = median(result.refreshes.slice(1).map((t, i) => t - result.refreshes[i]));
+  const hist = {};
+  for (const n of result.shown) hist[n] = (hist[n] || 0) + 1;
+  console.log(`frame gaps over ${gaps.length}: ${Math.min(...gaps).toFixed(1)} to ${Math.max(...gaps).toFixed(1)} ms, ` +
+    `mean ${mean.toFixed(2)}, standard deviation ${sd.toFixed(2)} ms; refresh ${refresh.toFixed(2)} ms`);
+  console.log(`refreshes each frame stayed on screen: ${JSON.stringify(hist)}`);
+  await page.close();
 }
-console.log(`load to first frame: ${loads.sort((a, b) => a - b)[1].toFixed(0)} ms (median of three)`);
-let total = 0;
-for (const f of ['starcatch.wasm', 'starcatch.js', 'starcatch-page.js', 'index.html', 'starcatch.css',
-  'data/ball.bmp', 'data/title.bmp', 'data/star.bmp', 'font/ipag.ttf', 'icon.png']) {
-  const n = fs.statSync(path.join(site, f)).size;
-  total += n;
-  console.log(`${f}: ${n} bytes`);
+
+// ---- Memory: the WebAssembly memory at the first frame and after a played game, and the
+// renderer's resident memory beside a blank page's.
+{
+  const cdp = await browser.newBrowserCDPSession();
+  const renderers = async () => new Set((await cdp.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((p) => p.type === 'renderer').map((p) => p.id));
+  // Private memory (as the browser's task manager counts a tab's footprint): pages only this
+  // process has, so the libraries every renderer shares are not charged to it.
+  const own = (pid) => {
+    const text = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    return ['Private_Clean', 'Private_Dirty'].reduce((n, k) => n + Number(new RegExp(`^${k}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] ?? 0), 0) / 1024;
+  };
+  // The renderers a context adds, less the browser's own user interface.
+  const ofPages = (pid) => !/--top-chrome-webui/.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+  const measure = async (url, play) => {
+    const before = await renderers();
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    let wasm = null;
+    if (play) {
+      await firstFrameAt(page);
+      wasm = { start: await page.evaluate(() => HEAPU8.length) };
+      // A game: start, then ten seconds of play (the frames count, not the clock).
+      await page.keyboard.press('F2');
+      const n = await page.evaluate(() => window.starcatchFrames);
+      await page.waitForFunction((m) => window.starcatchFrames > m + 300, n, { timeout: 120000 });
+      wasm.end = await page.evaluate(() => HEAPU8.length);
+    } else {
+      await page.waitForLoadState('load');
+    }
+    const added = [...(await renderers())].filter((p) => !before.has(p));
+    const mib = added.filter(ofPages).reduce((a, p) => a + own(p), 0);
+    if (process.env.BENCH_VERBOSE) console.log(url, added.filter(ofPages).map((p) => own(p).toFixed(1)));
+    await context.close();
+    return { mib, wasm };
+  };
+  const blank = await measure(origin + '/blank.html', false);
+  const game = await measure(origin + '/', true);
+  const mb = (n) => (n / 1048576).toFixed(1);
+  console.log(`WebAssembly memory: ${mb(game.wasm.start)} MiB at the first frame, ${mb(game.wasm.end)} MiB after 300 frames of play`);
+  console.log(`renderer memory (private): ${game.mib.toFixed(0)} MiB for the game, ${blank.mib.toFixed(0)} MiB for a blank page`);
 }
-console.log(`total: ${total} bytes`);
+
 await browser.close();
 server.close();

@@ -12,7 +12,7 @@ play) ;;
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
     dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool imagemagick
-    emscripten chromium file mmdebstrap git)
+    emscripten python3-fonttools brotli chromium file mmdebstrap git)
   # Node (for the browser test's Playwright) may come from elsewhere; Debian's otherwise.
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
   ;;
@@ -21,8 +21,10 @@ package)
   packages+=(dpkg-dev file)
   ;;
 web)
-  # Emscripten builds the page; the headers, the font and cmake are the desktop's.
-  packages=(cmake emscripten libstb-dev nlohmann-json3-dev fonts-ipafont-gothic)
+  # Emscripten builds the page, fontTools cuts the face and brotli packs the files; the
+  # headers, the font and cmake are the desktop's.
+  packages=(cmake emscripten python3-fonttools brotli libstb-dev nlohmann-json3-dev
+    fonts-ipafont-gothic)
   ;;
 *)
   echo "usage: scripts/deps.sh [play|test|package|web]" >&2

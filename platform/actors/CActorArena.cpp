@@ -16,7 +16,13 @@
 
 namespace
 {
+#if defined(__EMSCRIPTEN__)
+// The browser's mmap is plain memory taken at once, and the fullest scene holds well under a
+// hundred actors of a few hundred bytes: a megabyte leaves room many times over.
+constexpr size_t kReserve = size_t{1} << 20;
+#else
 constexpr size_t kReserve = size_t{64} << 20; // address space only; pages are touched on use
+#endif
 constexpr size_t kAlign = 16;
 
 unsigned char* s_lpBase = nullptr;

@@ -1,10 +1,10 @@
 #include "platform/text/CFontLocator.h"
 
-// The page preloads the face the desktop finds (IPAGothic, unchanged) to this place, so the
-// browser draws the same glyphs at the same widths.
+// The page preloads the desktop's face (IPAGothic, cut to the characters the game draws) to this
+// place, so the browser draws the same glyphs at the same widths.
 std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector<uint32_t>&)
 {
-    return {CCandidate{"/starcatch/font/ipag.ttf", 0}};
+    return {CCandidate{"/starcatch/font/starcatch-gothic.ttf", 0}};
 }
 
 void CFontLocator::Release() {}

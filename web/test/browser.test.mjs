@@ -1,6 +1,8 @@
 // The web build in Debian's Chromium through Playwright: the title shows, every flow test's
-// key script gives the desktop runner's trace in the page's test mode, frame by frame, and a
-// stage cleared with real key events is still unlocked after a reload.
+// key script gives the desktop runner's trace in the page's test mode, frame by frame; real
+// keys, touches on a phone and a gamepad play the desktop's frames; the field fits every screen;
+// progress survives a reload and several tabs; a failed download offers a retry; the page plays
+// offline after one visit; and the first frame needs few bytes on a slow network.
 //
 // Environment: STARCATCH_SITE (the built site), STARCATCH_HEADLESS (the desktop runner),
 // STARCATCH_SCRIPTS (the flow tests' saved key scripts), CHROMIUM (default: chromium on PATH).
@@ -129,11 +131,12 @@ test('the page shows the title, frame for frame the desktop one', async () => {
     window.prevented = {};
     window.addEventListener('keydown', (e) => { window.prevented[e.code] = e.defaultPrevented; });
   });
-  for (const key of ['ArrowDown', 'ArrowUp', 'Space', 'Escape', 'F3', 'KeyA', 'Tab']) {
+  // Esc comes last: on the title it ends the game, after which no key is the game's.
+  for (const key of ['ArrowDown', 'ArrowUp', 'Space', 'F3', 'KeyA', 'Tab', 'Escape']) {
     await page.keyboard.press(key);
   }
   assert.deepEqual(await page.evaluate(() => window.prevented),
-    { ArrowDown: true, ArrowUp: true, Space: true, Escape: true, F3: true, KeyA: false, Tab: false });
+    { ArrowDown: true, ArrowUp: true, Space: true, F3: true, KeyA: false, Tab: false, Escape: true });
   await page.close();
 });
 
@@ -162,55 +165,355 @@ test('every flow script gives the desktop trace in the test mode', async () => {
   await page.close();
 });
 
-test('a stage cleared with real keys is still unlocked after a reload', async () => {
-  // A flow script that clears the first stage and goes on with Space: the desktop run says which.
-  // (A stored 0 plays as no file at all: the reads write it as 0 before the first frame.)
+// A saved flow script that clears the first stage from a fresh start and goes on with Space:
+// the desktop run says which. (A stored 0 plays as no file at all: the reads write it as 0
+// before the first frame.)
+function clearScript() {
   const clear = scripts().find((s) => (s.ini === null || /^\[Info\]\r?\nPlayMaxStage=0\r?\n$/.test(s.ini)) &&
     /PlayMaxStage=1/.test(desktopTrace(s.keys, s.frames, s.ini)?.ini));
   assert.ok(clear, 'no saved script clears the first stage');
-  // In frame order, as the runner applies them (a stable sort keeps a frame's own order).
-  const events = clear.keys.split('\n').map((l) => l.trim().split(/\s+/))
+  return clear;
+}
+
+// A script's changes in frame order, as the runner applies them (a stable sort keeps a frame's
+// own order).
+function eventsOf(keys) {
+  return keys.split('\n').map((l) => l.trim().split(/\s+/))
     .filter((w) => w.length === 3 && /^\d+$/.test(w[0]))
-    .sort((a, b) => Number(a[0]) - Number(b[0]));
-  const names = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
-    Space: 'Space', Enter: 'Enter', F2: 'F2', F3: 'F3', KP2: 'Numpad2', KP4: 'Numpad4', KP6: 'Numpad6',
-    KP8: 'Numpad8', KPEnter: 'NumpadEnter' };
-  const context = await browser.newContext();
+    .map(([frame, key, how]) => ({ frame: Number(frame), key, down: how === 'down' }))
+    .sort((a, b) => a.frame - b.frame);
+}
+const keyNames = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
+  Space: 'Space', Enter: 'Enter', F2: 'F2', F3: 'F3', KP2: 'Numpad2', KP4: 'Numpad4', KP6: 'Numpad6',
+  KP8: 'Numpad8', KPEnter: 'NumpadEnter' };
+
+// The CRC of what the canvas shows, taken in the page (as frameCrc takes it).
+function canvasCrc(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const table = Array.from({ length: 256 }, (_, n) => {
+      let k = n;
+      for (let i = 0; i < 8; i++) k = k & 1 ? 0xedb88320 ^ (k >>> 1) : k >>> 1;
+      return k >>> 0;
+    });
+    let crc = 0xffffffff;
+    for (let i = 0; i < rgba.length; i += 4) {
+      crc = table[(crc ^ rgba[i + 2]) & 0xff] ^ (crc >>> 8);
+      crc = table[(crc ^ rgba[i + 1]) & 0xff] ^ (crc >>> 8);
+      crc = table[(crc ^ rgba[i]) & 0xff] ^ (crc >>> 8);
+      crc = table[crc & 0xff] ^ (crc >>> 8);
+    }
+    return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
+  });
+}
+
+// Steps the page's own clock (installed before it loaded) until n frames were presented, so
+// that real input lands on the frames a script names.
+async function untilFrame(page, n) {
+  const frames = () => page.evaluate(() => window.starcatchFrames || 0);
+  for (let guard = 0, now = await frames(); now < n; guard++, now = await frames()) {
+    assert.ok(guard < 5000, `frame ${n} never came`);
+    // While it loads, the page waits for its files in real time.
+    if (now === 0) await page.waitForTimeout(20);
+    // Far off, whole frames at a time, short of a late frame's catching up (8 frames at most);
+    // near, a little at a time so as not to step past it.
+    await page.clock.runFor(n - now > 12 ? 33 * (n - now - 10) : 4);
+  }
+  assert.equal(await frames(), n, 'the clock stepped past a frame');
+}
+
+// Plays a key script's changes on the real page through press(key, down); before each change
+// and 30 frames after the last the canvas shows the desktop runner's frame.
+async function replay(page, keys, frames, press) {
+  const want = desktopTrace(keys, frames, null).trace.trim().split('\n').map((l) => JSON.parse(l).crc);
+  const events = eventsOf(keys);
+  await untilFrame(page, 1);
+  let last = 1;
+  for (const { frame, key, down } of events) {
+    if (frame - 1 !== last) {
+      await untilFrame(page, frame - 1);
+      assert.equal(await canvasCrc(page), want[frame - 2], `frame ${frame - 1} is not the desktop's`);
+    }
+    await press(key, down, frame);
+    last = frame - 1;
+  }
+  const end = Math.min(last + 30, want.length);
+  await untilFrame(page, end);
+  assert.equal(await canvasCrc(page), want[end - 1], `frame ${end} is not the desktop's`);
+}
+
+// A page in a fresh context whose clock the test steps.
+async function steppedPage(options = {}) {
+  const context = await browser.newContext(options);
   const page = await context.newPage();
-  // The page's own clock, stepped a frame at a time, so real key events land on the frames
-  // the script names.
   await page.clock.install({ time: 1000000 });
   await page.clock.pauseAt(1000000 + 10);
-  await page.goto(origin + '/');
-  const frames = () => page.evaluate(() => window.starcatchFrames || 0);
-  const until = async (n) => {
-    for (let guard = 0; (await frames()) < n; guard++) {
-      assert.ok(guard < 5000, `frame ${n} never came`);
-      // While it loads, the page waits for its files in real time.
-      if ((await frames()) === 0) await page.waitForTimeout(20);
-      await page.clock.runFor(4);
-    }
-  };
-  await until(1);
-  let last = 1;
-  for (const [frame, key, how] of events) {
-    const f = Number(frame);
-    await until(f - 1);
-    assert.equal(await frames(), f - 1, 'the clock stepped past a frame');
-    if (how === 'down') await page.keyboard.down(names[key]);
-    else await page.keyboard.up(names[key]);
-    last = f;
+  return { context, page };
+}
+
+const storedStage = (page) => page.evaluate(() => {
+  try {
+    return /PlayMaxStage=(-?\d+)/.exec(FS.readFile('/save/Starcatch.ini', { encoding: 'utf8' }))?.[1] ?? null;
+  } catch (e) {
+    return null;
   }
-  await until(last + 30);
+});
+
+test('a stage cleared with real keys is still unlocked after a reload', async () => {
+  const clear = clearScript();
+  const { context, page } = await steppedPage();
+  await page.goto(origin + '/');
+  await replay(page, clear.keys, clear.frames, async (key, down) => {
+    if (down) await page.keyboard.down(keyNames[key]);
+    else await page.keyboard.up(keyNames[key]);
+  });
   await page.waitForFunction(() => window.starcatchSyncIdle, null, { timeout: 10000 });
-  const saved = await page.evaluate(() => FS.readFile('/save/Starcatch.ini', { encoding: 'utf8' }));
-  assert.match(saved, /PlayMaxStage=1/);
+  assert.equal(await storedStage(page), '1');
+  // Played to its end, the game's memory never grew: it starts at what the game needs.
+  assert.equal(await page.evaluate(() => HEAPU8.length), 16 << 20);
   await page.reload();
-  const frame = await (async () => {
-    await until(1);
-    return firstFrame(page);
-  })();
+  await untilFrame(page, 1);
+  const frame = await firstFrame(page);
   // The title now offers the second stage, exactly as the desktop draws it over that file.
   assert.equal(frameCrc(frame), JSON.parse(desktopTrace('', 1, '[Info]\nPlayMaxStage=1\n').trace.split('\n')[0]).crc);
+  await context.close();
+});
+
+test('a key let go while a modifier is held lets go', async () => {
+  // Start, then steer and let go of each arrow with a modifier held: the sprite stops where
+  // the desktop's stops.
+  const keys = '2 F2 down\n3 F2 up\n151 Right down\n158 Right up\n164 Down down\n170 Down up\n' +
+    '176 Left down\n182 Left up\n';
+  const modifiers = { Right: 'Control', Down: 'Alt', Left: 'Meta' };
+  const { context, page } = await steppedPage();
+  await page.goto(origin + '/');
+  await replay(page, keys, 215, async (key, down) => {
+    if (modifiers[key] && !down) {
+      await page.keyboard.down(modifiers[key]);
+      await page.keyboard.up(keyNames[key]);
+      await page.keyboard.up(modifiers[key]);
+    } else if (down) await page.keyboard.down(keyNames[key]);
+    else await page.keyboard.up(keyNames[key]);
+  });
+  await context.close();
+});
+
+test('a phone plays and clears a stage by touch, frame for frame the key script', async () => {
+  const clear = clearScript();
+  const { context, page } = await steppedPage({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+    isMobile: true, hasTouch: true });
+  await page.goto(origin + '/');
+  await untilFrame(page, 1);
+  const cdp = await context.newCDPSession(page);
+  const box = async (label) => page.getByRole('button', { name: label }).boundingBox();
+  const padBox = await page.locator('#pad').boundingBox();
+  const buttons = { F2: 'Start (F2)', Space: 'Go on (Space)', Esc: 'Back (Esc)' };
+  const ids = { F2: 1, Space: 2, Esc: 3 };
+  const fingers = new Map(); // touch id -> point
+  const arrows = new Set();
+  await replay(page, clear.keys, clear.frames, async (key, down) => {
+    const before = fingers.size;
+    if (['Up', 'Down', 'Left', 'Right'].includes(key)) {
+      // One finger on the pad, slid to the direction of the arrows held.
+      if (down) arrows.add(key);
+      else arrows.delete(key);
+      const dx = (arrows.has('Right') ? 1 : 0) - (arrows.has('Left') ? 1 : 0);
+      const dy = (arrows.has('Down') ? 1 : 0) - (arrows.has('Up') ? 1 : 0);
+      if (arrows.size) {
+        fingers.set(0, { x: padBox.x + padBox.width / 2 + dx * padBox.width * 0.35,
+          y: padBox.y + padBox.height / 2 + dy * padBox.height * 0.35 });
+      } else fingers.delete(0);
+    } else {
+      const b = await box(buttons[key]);
+      if (down) fingers.set(ids[key], { x: b.x + b.width / 2, y: b.y + b.height / 2 });
+      else fingers.delete(ids[key]);
+    }
+    const touchPoints = [...fingers].map(([id, p]) => ({ id, x: p.x, y: p.y }));
+    const type = fingers.size === 0 ? 'touchEnd' : fingers.size > before ? 'touchStart' : 'touchMove';
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : touchPoints });
+  });
+  await page.waitForFunction(() => window.starcatchSyncIdle, null, { timeout: 10000 });
+  assert.equal(await storedStage(page), '1');
+  assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop + window.scrollX + window.scrollY), 0);
+  await context.close();
+});
+
+test('a gamepad steers like the keys, frame for frame, plugged in and out while playing', async () => {
+  const clear = clearScript();
+  const { context, page } = await steppedPage();
+  // Headless Chromium has no pads: a stand-in for the Gamepad API, with the standard mapping.
+  await page.addInitScript(() => {
+    const pad = { id: 'stand-in', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    window.testPad = pad;
+    window.testPads = [];
+    Object.defineProperty(Navigator.prototype, 'getGamepads', { value: () => window.testPads, configurable: true });
+  });
+  await page.goto(origin + '/');
+  // Up and Down on the D-pad, Left and Right on the stick, F2 on Start, Space on A. The pad is
+  // plugged in while the title runs, pulled out with two directions held (which lets go of
+  // both, as the script's key-ups do) and plugged in again for the last Space.
+  const buttons = { Up: 12, Down: 13, F2: 9, Space: 0, Esc: 8 };
+  const lastArrowUp = Math.max(...eventsOf(clear.keys).filter((e) => !e.down &&
+    ['Up', 'Down', 'Left', 'Right'].includes(e.key)).map((e) => e.frame));
+  let unplugged = false;
+  await replay(page, clear.keys, clear.frames, async (key, down, frame) => {
+    await page.evaluate(({ key, down, n, unplug }) => {
+      const pad = window.testPad;
+      if (unplug) {
+        window.testPads = [];
+        pad.axes.fill(0);
+        for (const b of pad.buttons) Object.assign(b, { pressed: false, value: 0 });
+        return;
+      }
+      window.testPads = [pad];
+      if (key === 'Left' || key === 'Right') pad.axes[0] = down ? (key === 'Left' ? -1 : 1) : 0;
+      else Object.assign(pad.buttons[n], { pressed: down, value: down ? 1 : 0 });
+    }, { key, down, n: buttons[key], unplug: frame === lastArrowUp });
+    if (frame === lastArrowUp) unplugged = true;
+  });
+  assert.ok(unplugged);
+  await context.close();
+});
+
+test('the field fits every screen, at whole-number scales where it can', async () => {
+  const screens = [
+    { name: 'phone, portrait', viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    { name: 'phone, landscape', viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    { name: 'narrow window', viewport: { width: 500, height: 700 }, deviceScaleFactor: 1 },
+    { name: 'laptop', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 },
+    { name: 'HiDPI laptop', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 },
+    { name: '4K', viewport: { width: 3840, height: 2160 }, deviceScaleFactor: 1, minScale: 4 },
+  ];
+  for (const { name, minScale, ...options } of screens) {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    await page.goto(origin + '/');
+    await firstFrame(page);
+    // Two refreshes on, every resize of the layout has been seen.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const got = await page.evaluate(() => {
+      const r = (el) => el.getBoundingClientRect().toJSON();
+      const controls = [...document.querySelectorAll('#touch button')].filter((b) => b.offsetParent).map(r);
+      return { canvas: r(document.getElementById('screen')), stage: r(document.getElementById('stage')),
+        controls, ratio: devicePixelRatio, scale: window.starcatchScale,
+        width: innerWidth, height: innerHeight, scrolls: document.documentElement.scrollHeight > innerHeight };
+    });
+    const c = got.canvas;
+    const inside = (b) => b.left >= -0.5 && b.top >= -0.5 && b.right <= got.width + 0.5 && b.bottom <= got.height + 0.5;
+    assert.ok(inside(c), `${name}: the field is cut off: ${JSON.stringify(c)}`);
+    assert.ok(!got.scrolls, `${name}: the page scrolls`);
+    assert.ok(Math.abs(c.width * 3 - c.height * 4) < 2, `${name}: the field is not 4:3`);
+    if (got.scale >= 1) {
+      assert.ok(Number.isInteger(got.scale), `${name}: scale ${got.scale}`);
+      assert.ok(Math.abs(c.width * got.ratio - 640 * got.scale) < 1, `${name}: ${c.width} CSS pixels at ${got.scale}x`);
+      // The next scale would not fit.
+      assert.ok((got.scale + 1) * 640 / got.ratio > got.stage.width || (got.scale + 1) * 480 / got.ratio > got.stage.height,
+        `${name}: ${got.scale}x where ${got.scale + 1}x fits`);
+    }
+    if (minScale) assert.ok(got.scale >= minScale, `${name}: only ${got.scale}x`);
+    // Touch controls on touch screens only, all on the screen.
+    assert.equal(got.controls.length, options.hasTouch ? 7 : 0, `${name}: ${got.controls.length} touch controls`);
+    for (const b of got.controls) assert.ok(inside(b), `${name}: a touch control is cut off`);
+    await context.close();
+  }
+});
+
+test('two tabs never lower the stored stage, and each sees the higher one', async () => {
+  const context = await browser.newContext();
+  const open = async () => {
+    const page = await context.newPage();
+    await page.goto(origin + '/');
+    await firstFrame(page);
+    return page;
+  };
+  const write = (page, stage) => page.evaluate((n) => FS.writeFile('/save/Starcatch.ini', `[Info]\nPlayMaxStage=${n}\n`), stage);
+  const settled = (page) => page.waitForFunction(() => window.starcatchSyncIdle, null, { timeout: 10000 });
+  const b = await open(); // opened first
+  const a = await open();
+  // Tab A saves stage 3, as the game writes its file after a clear; tab B takes it over.
+  await write(a, 3);
+  await settled(a);
+  await b.waitForFunction(() => /PlayMaxStage=3/.test(FS.readFile('/save/Starcatch.ini', { encoding: 'utf8' })), null, { timeout: 10000 });
+  // Tab B writes 1 as a tab that had not heard would: the stored 3 stays, and B takes it back.
+  await write(b, 1);
+  await settled(b);
+  await b.waitForFunction(() => /PlayMaxStage=3/.test(FS.readFile('/save/Starcatch.ini', { encoding: 'utf8' })), null, { timeout: 10000 });
+  const c = await open();
+  assert.equal(await storedStage(c), '3');
+  assert.equal(frameCrc(await firstFrame(c)), JSON.parse(desktopTrace('', 1, '[Info]\nPlayMaxStage=3\n').trace.split('\n')[0]).crc);
+  await context.close();
+});
+
+test('a failed download says so and offers a retry that works', async () => {
+  const failures = [
+    { name: 'network error', route: (r) => r.abort('internetdisconnected'), says: /cannot be reached/ },
+    { name: 'missing file', route: (r) => r.fulfill({ status: 404, body: 'not found' }), says: /answered 404/ },
+  ];
+  for (const { name, route, says } of failures) {
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await context.route('**/starcatch.wasm', route);
+    await page.goto(origin + '/');
+    await page.getByRole('button', { name: 'Try again' }).waitFor({ timeout: 30000 });
+    const text = await page.locator('#status').textContent();
+    assert.match(text, says, name);
+    assert.match(text, /starcatch\.wasm/, name);
+    assert.doesNotMatch(text, /Loading|Error:|TypeError|ASSERTIONS/, name);
+    await context.unroute('**/starcatch.wasm');
+    await page.getByRole('button', { name: 'Try again' }).click();
+    await firstFrame(page);
+    await context.close();
+  }
+});
+
+test('after one visit the page plays offline from its cache', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(origin + '/');
+  await firstFrame(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  await context.setOffline(true);
+  await page.reload();
+  const frame = await firstFrame(page);
+  assert.equal(frameCrc(frame), JSON.parse(desktopTrace('', 1, null).trace.split('\n')[0]).crc);
+  await context.close();
+});
+
+test('Esc that leaves full screen does not reach the game', async () => {
+  const page = await browser.newPage();
+  await page.goto(origin + '/');
+  await firstFrame(page);
+  await page.getByRole('button', { name: 'Full screen (F11)' }).click();
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 10000 });
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10000 });
+  // Frames go on: the title did not take the Esc as its "end".
+  const frames = await page.evaluate(() => window.starcatchFrames);
+  await page.waitForFunction((n) => window.starcatchFrames > n + 3 || window.starcatchDone, frames, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => window.starcatchDone), undefined);
+  await page.close();
+});
+
+test('on a slow network the first frame needs few bytes', async () => {
+  // 1.6 Mbit/s with 150 ms round trips, as CDP throttles it. What the first frame costs on the
+  // wire is fixed by the build; the time it takes is reported, held only to a loose bound.
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(origin + '/');
+  await firstFrame(page);
+  const ms = await page.evaluate(() => window.starcatchFirstFrameAt);
+  console.log(`first frame at 1.6 Mbit/s and 150 ms: ${Math.round(ms)} ms, ${bytes} bytes on the wire`);
+  // 3 s at 1.6 Mbit/s, less four round trips (page, script, the rest, and the connection):
+  // 480 KB; the page stays well within it.
+  assert.ok(bytes < 300 * 1024, `${bytes} bytes before the first frame`);
+  assert.ok(ms < 30000, `${ms} ms`);
   await context.close();
 });

@@ -1,11 +1,13 @@
 // A static server on 127.0.0.1 for the site, as the browser test and the browser benchmark use
-// it: "/" is the page, and extra routes (prefix -> handler) come first.
+// it: "/" is the page, and extra routes (prefix -> handler) come first. A file's pre-compressed
+// copy (.br, else .gz) is sent where the browser accepts it, as static hosts do.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
-  '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png' };
+  '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.txt': 'text/plain' };
 
 // Serves the file below root that the URL's path (less prefix) names; nothing outside root.
 export function serveFile(root, prefix, req, res) {
@@ -16,8 +18,19 @@ export function serveFile(root, prefix, req, res) {
     res.writeHead(404).end('not found');
     return;
   }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
+  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', Vary: 'Accept-Encoding' };
+  const accepted = (req.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';')[0]);
+  let send = file;
+  for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (accepted.includes(encoding) && fs.existsSync(file + ext)) {
+      headers['Content-Encoding'] = encoding;
+      send = file + ext;
+      break;
+    }
+  }
+  headers['Content-Length'] = fs.statSync(send).size;
+  res.writeHead(200, headers);
+  fs.createReadStream(send).pipe(res);
 }
 
 // Starts the server; resolves to { server, origin }.

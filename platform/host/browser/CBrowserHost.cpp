@@ -12,6 +12,11 @@ EM_JS(void, StarcatchPresent, (const uint32_t* lpRgba, int nWidth, int nHeight),
 EM_JS(void, StarcatchSyncProgress, (), { Module.starcatchSyncProgress(); });
 EM_JS(void, StarcatchWarning, (const char* lpTitle, const char* lpText),
       { Module.starcatchWarning(UTF8ToString(lpTitle), UTF8ToString(lpText)); });
+// Resolves on the display refresh nearest to the end of the sleep.
+EM_ASYNC_JS(void, StarcatchWaitFrame, (double fMilliseconds),
+            { await Module.starcatchWaitFrame(fMilliseconds); });
+// Every connected pad together: the buttons as CPadState bits, the stick in lpAxes[0..1].
+EM_JS(int, StarcatchReadPads, (int* lpAxes), { return Module.starcatchReadPads(lpAxes); });
 
 CBrowserHost::CBrowserHost()
 {
@@ -58,11 +63,21 @@ int CBrowserHost::OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void*
 {
     auto* lpHost = static_cast<CBrowserHost*>(lpThis);
     const int nCode = ToScanCode(lpEvent->code);
-    if (nCode == 0 || lpEvent->altKey || lpEvent->ctrlKey || lpEvent->metaKey)
+    const bool bDown = nType == EMSCRIPTEN_EVENT_KEYDOWN;
+    const bool bModified = lpEvent->altKey || lpEvent->ctrlKey || lpEvent->metaKey;
+    if (nCode == 0)
     {
         return EM_FALSE; // not the game's: the page may scroll, the browser may act
     }
-    const bool bDown = nType == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (bModified)
+    {
+        // A shortcut is the browser's; but a key let go is let go, whatever is held with it.
+        if (!bDown)
+        {
+            lpHost->m_abDown[static_cast<size_t>(nCode)] = false;
+        }
+        return EM_FALSE;
+    }
     lpHost->m_abDown[static_cast<size_t>(nCode)] = bDown;
     if (bDown)
     {
@@ -137,6 +152,19 @@ void CBrowserHost::Present(const CDIB32& frame)
     StarcatchPresent(m_adwRgba.data(), frame.GetWidth(), frame.GetHeight());
 }
 
+void CBrowserHost::GetPadState(CPadState& state)
+{
+    state = CPadState{};
+    int anAxis[2] = {0, 0};
+    const int nBits = StarcatchReadPads(anAxis);
+    for (size_t b = 0; b < state.abButton.size(); ++b)
+    {
+        state.abButton[b] = (nBits >> b) & 1;
+    }
+    state.nLeftX = anAxis[0];
+    state.nLeftY = anAxis[1];
+}
+
 uint64_t CBrowserHost::GetTicks()
 {
     return static_cast<uint64_t>(emscripten_get_now());
@@ -145,7 +173,7 @@ uint64_t CBrowserHost::GetTicks()
 void CBrowserHost::Sleep(uint32_t nMilliseconds)
 {
     m_bSlept = true;
-    emscripten_sleep(nMilliseconds);
+    StarcatchWaitFrame(nMilliseconds);
 }
 
 void CBrowserHost::ShowMessage(const std::string& strTitle, const std::string& strText)

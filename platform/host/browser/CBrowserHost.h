@@ -11,8 +11,10 @@ struct EmscriptenVisibilityChangeEvent;
 
 // The browser host: frames into the page's canvas, keys from the page's keyboard events by
 // their code, the clock from performance.now, and sleeps that hand the thread back to the
-// browser (ASYNCIFY), so the frame loop stays as it is. The progress file lives in IndexedDB,
-// synced after every change the game makes to it.
+// browser (ASYNCIFY) until the display refresh nearest to the end of the sleep, so the frame
+// loop stays as it is and each frame is drawn on a refresh. Gamepads come from the Gamepad API,
+// read once a frame. The progress file lives in IndexedDB, synced after every change the game
+// makes to it.
 class CBrowserHost : public CHost
 {
   public:
@@ -23,6 +25,7 @@ class CBrowserHost : public CHost
     void CloseWindow() override;
     bool PumpEvents() override;
     void GetKeyboardState(CKeyboardState& state) override;
+    void GetPadState(CPadState& state) override;
     void Present(const CDIB32& frame) override;
     uint64_t GetTicks() override;
     void Sleep(uint32_t nMilliseconds) override;

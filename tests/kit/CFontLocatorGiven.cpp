@@ -1,0 +1,16 @@
+#include "text/CFontLocator.h"
+
+#include <cstdlib>
+
+// The face the test names in STARCATCH_FONT_FILE, so one program draws with either face.
+std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector<uint32_t>&)
+{
+    const char* lpFile = std::getenv("STARCATCH_FONT_FILE");
+    if (!lpFile)
+    {
+        return {};
+    }
+    return {CCandidate{lpFile, 0}};
+}
+
+void CFontLocator::Release() {}
