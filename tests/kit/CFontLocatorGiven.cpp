@@ -1,4 +1,4 @@
-#include "text/CFontLocator.h"
+#include "platform/text/CFontLocator.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 // Draws every text of a texts file ("HEIGHT TEXT" lines, bold, as the game draws them) with the
 // face named in STARCATCH_FONT_FILE and writes each picture's size and pixels to a file, so
 // that two faces can be held to the same pixels. Usage: draw_texts TEXTS OUT
-#include "CDIB32.h"
-#include "text/CFont.h"
-#include "text/CFontFace.h"
+#include "platform/surface/CDIB32.h"
+#include "platform/text/CFont.h"
+#include "platform/text/CFontFace.h"
 
 #include <cstdio>
 #include <fstream>
