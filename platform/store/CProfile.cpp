@@ -33,8 +33,7 @@ CReadCache& Cache()
     return s_cache;
 }
 
-bool SameFile(const CReadCache& cache, const std::string& strPath,
-              const CSafeFile::CStamp& stamp)
+bool SameFile(const CReadCache& cache, const std::string& strPath, const CSafeFile::CStamp& stamp)
 {
     // File times tick with the kernel's coarse clock, a few milliseconds: a file changed that
     // recently could change again under the same time and size, so it is read anew (git

@@ -384,8 +384,8 @@ std::string CSafeFile::TooLarge(uint64_t nSize, uint64_t nMaxSize)
            " MiB are read), so it is left as it is";
 }
 
-CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTarget,
-                                 CStamp& stamp, std::string& strWhy)
+CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTarget, CStamp& stamp,
+                                 std::string& strWhy)
 {
     struct stat st
     {
@@ -414,9 +414,8 @@ bool CSafeFile::Read(const std::string& strTarget, uint64_t nMaxSize, std::strin
     return bRead;
 }
 
-CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize,
-                                   const FEdit& edit, const FReadOld& readOld,
-                                   std::string& strWhy)
+CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize, const FEdit& edit,
+                                   const FReadOld& readOld, std::string& strWhy)
 {
     if (strPath.empty())
     {

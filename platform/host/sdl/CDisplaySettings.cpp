@@ -154,8 +154,7 @@ bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) c
     // Written by the progress file's rules and within its size, but not through its read
     // cache, which holds the progress file.
     std::string strWhy;
-    const CSafeFile::EWrite e =
-        CSafeFile::Write(strPath, CProfile::kMaxFileSize, edit, {}, strWhy);
+    const CSafeFile::EWrite e = CSafeFile::Write(strPath, CProfile::kMaxFileSize, edit, {}, strWhy);
     if (e == CSafeFile::EWrite::Failed || e == CSafeFile::EWrite::Refused)
     {
         strError = strPath + ": " + strWhy;
