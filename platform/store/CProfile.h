@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/store/CIniText.h"
+#include "platform/store/CSafeFile.h"
+
 #include <string>
-#include <utility>
-#include <vector>
 
 // INI files in the Windows profile format, read and written the way the Windows profile
-// functions do: section and key names match without regard to case, spaces around names and
-// values are ignored, one pair of quotes around a value is stripped, the first matching key of
-// the first matching section wins, and a write keeps every other line of the file.
+// functions do (the text's rules are CIniText's), each write through CSafeFile, and the last
+// file read kept while a look at it shows it unchanged.
 class CProfile
 {
   public:
@@ -22,15 +22,7 @@ class CProfile
     static bool WriteString(const std::string& strSection, const std::string& strKey,
                             const std::string& strValue, const std::string& strPath);
 
-    enum class EWrite
-    {
-        Replaced,  // a new file renamed over the old one
-        InPlace,   // written over the old bytes (other links, or the directory refuses a
-                   // temporary file); strWhy says why when the directory is the reason
-        Unchanged, // the file already held the value
-        Refused,   // a read-only file, or a link of another user's: left alone
-        Failed,    // nothing could be written; strWhy says why
-    };
+    using EWrite = CSafeFile::EWrite;
     // The same, telling the caller what happened. A UTF-16 file with a byte-order mark is
     // written back in its own encoding. A link is followed only when it is the user's own; a
     // file with more than one link, or one whose owner a replacement could not keep, is written
@@ -41,11 +33,11 @@ class CProfile
                         const std::string& strValue, const std::string& strPath,
                         std::string& strWhy);
     // Several keys of one section in one write.
-    using CKeyValues = std::vector<std::pair<std::string, std::string>>;
+    using CKeyValues = CIniText::CKeyValues;
     static EWrite Write(const std::string& strSection, const CKeyValues& aKeyValue,
                         const std::string& strPath, std::string& strWhy);
 
-    // The same rules on file contents held in memory.
+    // The same rules on file contents held in memory (CIniText's).
     static bool FindValue(const std::string& strContent, const std::string& strSection,
                           const std::string& strKey, std::string& strValue);
     static std::string SetValue(const std::string& strContent, const std::string& strSection,

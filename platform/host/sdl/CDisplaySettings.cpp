@@ -1,9 +1,10 @@
 #include "platform/host/sdl/CDisplaySettings.h"
 
 #include "platform/store/CFile.h"
+#include "platform/store/CIniText.h"
 #include "platform/store/CMessageText.h"
 #include "platform/store/CProfile.h"
-#include "platform/store/CUtf16.h"
+#include "platform/store/CSafeFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -95,14 +96,10 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
     }
     // Saved "as Unicode" by an editor, it is read as the progress file is, and a write keeps
     // its encoding.
-    if (const CUtf16::EOrder eOrder = CUtf16::Detect(strData); eOrder != CUtf16::EOrder::None)
-    {
-        std::string strTail;
-        strData = CUtf16::ToUtf8(strData, eOrder, strTail);
-    }
+    strData = CIniText::ToText(strData);
     std::string strScale, strFullscreen;
     std::string strBad;
-    if (CProfile::FindValue(strData, "Display", "Scale", strScale))
+    if (CIniText::FindValue(strData, "Display", "Scale", strScale))
     {
         const int n = IsNumber(strScale) ? std::atoi(strScale.c_str()) : 0;
         if (n >= 1 && n <= kMaxScale)
@@ -114,7 +111,7 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
             strBad += " Scale=" + CMessageText::Printable(strScale);
         }
     }
-    if (CProfile::FindValue(strData, "Display", "Fullscreen", strFullscreen))
+    if (CIniText::FindValue(strData, "Display", "Fullscreen", strFullscreen))
     {
         if (strFullscreen == "0" || strFullscreen == "1")
         {
@@ -150,11 +147,15 @@ bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) c
     {
         return false;
     }
+    const CIniText::CKeyValues aKeyValue{{"Scale", std::to_string(m_nScale)},
+                                         {"Fullscreen", m_bFullscreen ? "1" : "0"}};
+    const auto edit = [&](const std::string& strOld)
+    { return CIniText::Apply(strOld, "Display", aKeyValue); };
+    // Written by the progress file's rules and within its size, but not through its read
+    // cache, which holds the progress file.
     std::string strWhy;
-    const CProfile::EWrite e = CProfile::Write(
-        "Display", {{"Scale", std::to_string(m_nScale)}, {"Fullscreen", m_bFullscreen ? "1" : "0"}},
-        strPath, strWhy);
-    if (e == CProfile::EWrite::Failed || e == CProfile::EWrite::Refused)
+    const CSafeFile::EWrite e = CSafeFile::Write(strPath, CProfile::kMaxFileSize, edit, {}, strWhy);
+    if (e == CSafeFile::EWrite::Failed || e == CSafeFile::EWrite::Refused)
     {
         strError = strPath + ": " + strWhy;
         return false;

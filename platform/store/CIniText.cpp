@@ -1,0 +1,320 @@
+#include "platform/store/CIniText.h"
+
+#include "platform/store/CUtf16.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+struct CLine
+{
+    size_t nBegin; // offset of the line's first byte
+    size_t nEnd;   // offset just past its text (before the line end)
+    size_t nNext;  // offset of the next line
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string Trim(const std::string& s, size_t b, size_t e)
+{
+    while (b < e && IsBlank(s[b]))
+    {
+        ++b;
+    }
+    while (e > b && IsBlank(s[e - 1]))
+    {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        char ca = a[i], cb = b[i];
+        if (ca >= 'A' && ca <= 'Z')
+        {
+            ca = static_cast<char>(ca - 'A' + 'a');
+        }
+        if (cb >= 'A' && cb <= 'Z')
+        {
+            cb = static_cast<char>(cb - 'A' + 'a');
+        }
+        if (ca != cb)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+size_t SkipBom(const std::string& s)
+{
+    return s.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
+std::vector<CLine> SplitLines(const std::string& s)
+{
+    std::vector<CLine> aLine;
+    size_t i = SkipBom(s);
+    while (i < s.size())
+    {
+        size_t b = i;
+        while (i < s.size() && s[i] != '\r' && s[i] != '\n')
+        {
+            ++i;
+        }
+        size_t e = i;
+        if (i < s.size() && s[i] == '\r')
+        {
+            ++i;
+        }
+        if (i < s.size() && s[i] == '\n')
+        {
+            ++i;
+        }
+        aLine.push_back(CLine{b, e, i});
+    }
+    return aLine;
+}
+
+// Section header "[name]": returns true with the trimmed name.
+bool ParseSection(const std::string& s, const CLine& line, std::string& strName)
+{
+    size_t b = line.nBegin;
+    while (b < line.nEnd && IsBlank(s[b]))
+    {
+        ++b;
+    }
+    if (b >= line.nEnd || s[b] != '[')
+    {
+        return false;
+    }
+    size_t nClose = s.find(']', b + 1);
+    if (nClose == std::string::npos || nClose >= line.nEnd)
+    {
+        return false;
+    }
+    strName = Trim(s, b + 1, nClose);
+    return true;
+}
+
+// Key line "name = value" (a line without '=' is a key with an empty value).
+void ParseKey(const std::string& s, const CLine& line, std::string& strKey, std::string& strValue)
+{
+    size_t nEq = s.find('=', line.nBegin);
+    if (nEq == std::string::npos || nEq >= line.nEnd)
+    {
+        strKey = Trim(s, line.nBegin, line.nEnd);
+        strValue.clear();
+        return;
+    }
+    strKey = Trim(s, line.nBegin, nEq);
+    strValue = Trim(s, nEq + 1, line.nEnd);
+}
+
+// Finds the first matching section, and in it the first matching key. nSectionLine is the
+// header's index or -1; nKeyLine the key's index or -1; nLastInSection the last non-blank
+// line of the section.
+struct CLocation
+{
+    long nSectionLine = -1;
+    long nKeyLine = -1;
+    long nLastInSection = -1;
+    std::string strValue;
+};
+
+CLocation Locate(const std::string& s, const std::vector<CLine>& aLine,
+                 const std::string& strSection, const std::string& strKey)
+{
+    CLocation loc;
+    bool bInSection = false;
+    for (size_t i = 0; i < aLine.size(); ++i)
+    {
+        std::string strName;
+        if (ParseSection(s, aLine[i], strName))
+        {
+            if (bInSection)
+            {
+                break; // the first matching section ends here
+            }
+            if (EqualNoCase(strName, strSection))
+            {
+                bInSection = true;
+                loc.nSectionLine = static_cast<long>(i);
+                loc.nLastInSection = static_cast<long>(i);
+            }
+            continue;
+        }
+        if (!bInSection)
+        {
+            continue;
+        }
+        std::string strK, strV;
+        ParseKey(s, aLine[i], strK, strV);
+        if (strK.empty() && strV.empty())
+        {
+            continue; // blank line
+        }
+        loc.nLastInSection = static_cast<long>(i);
+        if (loc.nKeyLine < 0 && EqualNoCase(strK, strKey))
+        {
+            loc.nKeyLine = static_cast<long>(i);
+            loc.strValue = strV;
+        }
+    }
+    return loc;
+}
+
+std::string LineEnd(const std::string& s)
+{
+    size_t n = s.find_first_of("\r\n");
+    if (n == std::string::npos)
+    {
+        return "\n";
+    }
+    if (s[n] == '\r')
+    {
+        return (n + 1 < s.size() && s[n + 1] == '\n') ? "\r\n" : "\r";
+    }
+    return "\n";
+}
+
+std::string StripQuotes(const std::string& v)
+{
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
+    {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+} // namespace
+
+int CIniText::ParseInt(const std::string& strText)
+{
+    size_t i = 0;
+    while (i < strText.size() && (IsBlank(strText[i]) || strText[i] == '\n' || strText[i] == '\r' ||
+                                  strText[i] == '\v' || strText[i] == '\f'))
+    {
+        ++i;
+    }
+    bool bNegative = false;
+    if (i < strText.size() && (strText[i] == '+' || strText[i] == '-'))
+    {
+        bNegative = strText[i] == '-';
+        ++i;
+    }
+    uint32_t nValue = 0;
+    while (i < strText.size() && strText[i] >= '0' && strText[i] <= '9')
+    {
+        nValue = nValue * 10u + static_cast<uint32_t>(strText[i] - '0');
+        ++i;
+    }
+    if (bNegative)
+    {
+        nValue = 0u - nValue;
+    }
+    return static_cast<int>(nValue); // modular since C++20
+}
+
+bool CIniText::FindValue(const std::string& strContent, const std::string& strSection,
+                         const std::string& strKey, std::string& strValue)
+{
+    auto aLine = SplitLines(strContent);
+    CLocation loc = Locate(strContent, aLine, strSection, strKey);
+    if (loc.nKeyLine < 0)
+    {
+        return false;
+    }
+    strValue = StripQuotes(loc.strValue);
+    return true;
+}
+
+std::string CIniText::SetValue(const std::string& strContent, const std::string& strSection,
+                               const std::string& strKey, const std::string& strValue)
+{
+    auto aLine = SplitLines(strContent);
+    CLocation loc = Locate(strContent, aLine, strSection, strKey);
+    const std::string strEol = LineEnd(strContent);
+    if (loc.nKeyLine >= 0)
+    {
+        const CLine& line = aLine[static_cast<size_t>(loc.nKeyLine)];
+        std::string strK, strV;
+        ParseKey(strContent, line, strK, strV);
+        return strContent.substr(0, line.nBegin) + strK + "=" + strValue +
+               strContent.substr(line.nEnd);
+    }
+    if (loc.nSectionLine >= 0)
+    {
+        const CLine& line = aLine[static_cast<size_t>(loc.nLastInSection)];
+        std::string strInsert = strKey + "=" + strValue;
+        if (line.nNext == line.nEnd)
+        {
+            // The section's last line has no line end (end of file).
+            return strContent.substr(0, line.nEnd) + strEol + strInsert + strEol;
+        }
+        return strContent.substr(0, line.nNext) + strInsert + strEol +
+               strContent.substr(line.nNext);
+    }
+    std::string strOut = strContent;
+    if (!strOut.empty() && strOut.back() != '\n' && strOut.back() != '\r' &&
+        strOut.size() > SkipBom(strOut))
+    {
+        strOut += strEol;
+    }
+    strOut += "[" + strSection + "]" + strEol + strKey + "=" + strValue + strEol;
+    return strOut;
+}
+
+namespace
+{
+// The file's text as UTF-8, with what it takes to write it back in its own encoding.
+struct CDecoded
+{
+    CUtf16::EOrder eOrder = CUtf16::EOrder::None;
+    std::string strTail;
+    std::string strText;
+};
+
+CDecoded Decode(const std::string& strRaw)
+{
+    CDecoded d;
+    d.eOrder = CUtf16::Detect(strRaw);
+    d.strText =
+        d.eOrder == CUtf16::EOrder::None ? strRaw : CUtf16::ToUtf8(strRaw, d.eOrder, d.strTail);
+    return d;
+}
+
+std::string Encode(const CDecoded& d, const std::string& strText)
+{
+    return d.eOrder == CUtf16::EOrder::None ? strText
+                                            : CUtf16::FromUtf8(strText, d.eOrder, d.strTail);
+}
+
+} // namespace
+
+std::string CIniText::ToText(const std::string& strRaw)
+{
+    return Decode(strRaw).strText;
+}
+
+std::string CIniText::Apply(const std::string& strRaw, const std::string& strSection,
+                            const CKeyValues& aKeyValue)
+{
+    const CDecoded decoded = Decode(strRaw);
+    std::string strText = decoded.strText;
+    for (const auto& [strKey, strValue] : aKeyValue)
+    {
+        strText = SetValue(strText, strSection, strKey, strValue);
+    }
+    return Encode(decoded, strText);
+}

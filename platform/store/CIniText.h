@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// INI text in the Windows profile format, held in memory: section and key names match without
+// regard to case, spaces around names and values are ignored, one pair of quotes around a value
+// is stripped, the first matching key of the first matching section wins, and a change keeps
+// every other line, the line ends and the file's encoding.
+class CIniText
+{
+  public:
+    using CKeyValues = std::vector<std::pair<std::string, std::string>>;
+
+    // The key's value in UTF-8 text; false when the section or key is missing.
+    static bool FindValue(const std::string& strContent, const std::string& strSection,
+                          const std::string& strKey, std::string& strValue);
+    // The text with the key set, the section (and the key) added at the end when missing.
+    static std::string SetValue(const std::string& strContent, const std::string& strSection,
+                                const std::string& strKey, const std::string& strValue);
+    // Leading white space, one sign, then decimal digits; anything after them is ignored.
+    // Digits beyond 32 bits wrap, as the Windows conversion does.
+    static int ParseInt(const std::string& strText);
+
+    // A file's bytes as UTF-8 text: a file saved "as Unicode" (UTF-16 with a byte-order mark)
+    // is converted, any other is used as it stands.
+    static std::string ToText(const std::string& strRaw);
+    // Several keys of one section set in a file's bytes, which are given back in the file's
+    // own encoding, byte for byte the same where nothing changed.
+    static std::string Apply(const std::string& strRaw, const std::string& strSection,
+                             const CKeyValues& aKeyValue);
+};

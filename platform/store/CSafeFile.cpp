@@ -1,0 +1,466 @@
+#include "platform/store/CSafeFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+bool WriteAllAt(int fd, const std::string& strData, size_t nFrom)
+{
+    size_t nDone = nFrom;
+    while (nDone < strData.size())
+    {
+        ssize_t n =
+            pwrite(fd, strData.data() + nDone, strData.size() - nDone, static_cast<off_t>(nDone));
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            if (n == 0)
+            {
+                errno = ENOSPC;
+            }
+            return false;
+        }
+        nDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string Reason(const std::string& strWhat)
+{
+    return strWhat + ": " + std::strerror(errno);
+}
+
+// Our own temporary files left by a copy killed mid-write: ".NAME.XXXXXX", owned by this user,
+// older than a minute and locked by nobody (a writer holds a lock on its file while it works).
+void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+{
+    DIR* lpDir = opendir(strDir.c_str());
+    if (!lpDir)
+    {
+        return;
+    }
+    const std::string strPrefix = "." + strName + ".";
+    const time_t nNow = time(nullptr);
+    while (const dirent* lpEntry = readdir(lpDir))
+    {
+        const std::string strEntry = lpEntry->d_name;
+        if (strEntry.size() != strPrefix.size() + 6 ||
+            strEntry.compare(0, strPrefix.size(), strPrefix) != 0)
+        {
+            continue;
+        }
+        int fd =
+            openat(dirfd(lpDir), strEntry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+        {
+            continue;
+        }
+        struct stat st
+        {
+        };
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            nNow - st.st_mtime > 60 && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            unlinkat(dirfd(lpDir), strEntry.c_str(), 0);
+        }
+        close(fd);
+    }
+    closedir(lpDir);
+}
+
+// An in-place writer holds the file's own lock for the whole read, change and write, and a
+// reader holds it shared, so each sees the file whole. A holder that never lets go (a stopped
+// program) must not stop the game: after a bounded wait (nTries of 5 ms) the read goes on
+// without the lock, and the write gives up.
+constexpr int kWriterTries = 200;
+constexpr int kReaderTries = 20;
+
+bool LockFile(int fd, int nOperation, int nTries)
+{
+    for (int nTry = 0; nTry < nTries; ++nTry)
+    {
+        if (flock(fd, nOperation | LOCK_NB) == 0)
+        {
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+        {
+            return false;
+        }
+        usleep(5000);
+    }
+    return false;
+}
+
+bool ReadFd(int fd, uint64_t nMaxSize, std::string& strData, std::string& strWhy)
+{
+    struct stat st
+    {
+    };
+    if (fstat(fd, &st) != 0)
+    {
+        strWhy = Reason("cannot look at it");
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > nMaxSize)
+    {
+        strWhy = CSafeFile::TooLarge(static_cast<uint64_t>(st.st_size), nMaxSize);
+        return false;
+    }
+    strData.assign(static_cast<size_t>(st.st_size), '\0');
+    size_t nDone = 0;
+    while (nDone < strData.size())
+    {
+        ssize_t n =
+            pread(fd, strData.data() + nDone, strData.size() - nDone, static_cast<off_t>(nDone));
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n < 0)
+        {
+            strWhy = Reason("cannot read it");
+            return false;
+        }
+        if (n == 0)
+        {
+            break;
+        }
+        nDone += static_cast<size_t>(n);
+    }
+    strData.resize(nDone);
+    return true;
+}
+
+// The way the Windows service writes, over the old bytes and then cut to length, which keeps
+// the file's inode, links, owner and mode; a crash in the middle can still leave it damaged.
+// The new length is reserved before any old byte is touched: on a full disk the old file stays
+// as it was.
+// The way the Windows service writes, over the old bytes and then cut to length, which keeps
+// the file's inode, links, owner and mode; a crash in the middle can still leave it damaged.
+// The new length is reserved before any old byte is touched: on a full disk the old file stays
+// as it was.
+CSafeFile::EWrite WriteInPlace(const std::string& strTarget, uint64_t nMaxSize,
+                               const CSafeFile::FEdit& edit, std::string& strWhy)
+{
+    int fd = open(strTarget.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+    {
+        strWhy = Reason("cannot open it for writing");
+        return CSafeFile::EWrite::Failed;
+    }
+    CSafeFile::EWrite e = CSafeFile::EWrite::Failed;
+    std::string strOld;
+    if (!LockFile(fd, LOCK_EX, kWriterTries))
+    {
+        strWhy = "another program holds it locked";
+    }
+    else if (ReadFd(fd, nMaxSize, strOld, strWhy))
+    {
+        const std::string strNew = edit(strOld);
+        const off_t nOld = static_cast<off_t>(strOld.size());
+        const off_t nNew = static_cast<off_t>(strNew.size());
+        int nError = 0;
+        if (strNew == strOld)
+        {
+            e = CSafeFile::EWrite::Unchanged;
+        }
+        else if (nNew > nOld && (nError = posix_fallocate(fd, nOld, nNew - nOld)) != 0)
+        {
+            // Nothing of the old file was touched; what the reservation added goes again.
+            if (ftruncate(fd, nOld) != 0)
+            {
+            }
+            errno = nError;
+            strWhy = Reason("no room to write it");
+        }
+        else if (!WriteAllAt(fd, strNew, 0) || ftruncate(fd, nNew) != 0 || fsync(fd) != 0)
+        {
+            strWhy = Reason("cannot write it");
+        }
+        else
+        {
+            e = CSafeFile::EWrite::InPlace;
+        }
+    }
+    if (close(fd) != 0 && e == CSafeFile::EWrite::InPlace)
+    {
+        strWhy = Reason("cannot write it");
+        e = CSafeFile::EWrite::Failed;
+    }
+    return e;
+}
+
+std::string DirOf(const std::string& strPath)
+{
+    const size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+}
+
+// A file with other hard links, and the directory that names it, are both the user's own.
+bool OwnLinks(const std::string& strTarget, const struct stat& st)
+{
+    struct stat stDir
+    {
+    };
+    return st.st_uid == geteuid() && stat(DirOf(strTarget).c_str(), &stDir) == 0 &&
+           stDir.st_uid == geteuid();
+}
+
+// Where a read or write of strPath goes, by one rule for both: a symbolic link is followed only
+// when it is the user's own, as the kernel's protected_symlinks rule does in shared
+// directories; a file with other hard links only when it and the directory that names it are
+// the user's own, since anyone who may write that directory may have linked any file there
+// (with protected_hardlinks off even one they cannot write). st is the target's stat.
+CSafeFile::EFind Resolve(const std::string& strPath, std::string& strTarget, struct stat& st,
+                         std::string& strWhy)
+{
+    strTarget = strPath;
+    if (lstat(strPath.c_str(), &st) != 0)
+    {
+        if (errno == ENOENT)
+        {
+            return CSafeFile::EFind::Missing;
+        }
+        strWhy = Reason("cannot look at it");
+        return CSafeFile::EFind::Failed;
+    }
+    if (S_ISLNK(st.st_mode))
+    {
+        if (st.st_uid != geteuid())
+        {
+            strWhy = "a symbolic link owned by another user; it is not followed";
+            return CSafeFile::EFind::Refused;
+        }
+        char* lpReal = realpath(strPath.c_str(), nullptr);
+        if (!lpReal)
+        {
+            strWhy = Reason("a symbolic link that leads nowhere");
+            return CSafeFile::EFind::Failed;
+        }
+        strTarget = lpReal;
+        std::free(lpReal);
+        if (stat(strTarget.c_str(), &st) != 0)
+        {
+            strWhy = Reason(strTarget);
+            return CSafeFile::EFind::Failed;
+        }
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        strWhy = "not a regular file";
+        return CSafeFile::EFind::Failed;
+    }
+    if (st.st_nlink > 1 && !OwnLinks(strTarget, st))
+    {
+        strWhy = "a file with other hard links that is not the user's own, or not in the "
+                 "user's own directory; it is left alone";
+        return CSafeFile::EFind::Refused;
+    }
+    return CSafeFile::EFind::Found;
+}
+
+// The mode of the replacement: the old file's, or what the umask leaves of 0666 for a new one.
+mode_t NewMode(bool bExists, const struct stat& st)
+{
+    if (bExists)
+    {
+        return st.st_mode & 07777;
+    }
+    mode_t nMask = umask(0);
+    umask(nMask);
+    return 0666 & ~nMask;
+}
+
+// Writes and syncs the temporary file and closes it; bOk carries what went before.
+bool FillTemporary(int fd, bool bOk, const std::string& strTemp, const std::string& strNew,
+                   std::string& strWhy)
+{
+    bOk = bOk && WriteAllAt(fd, strNew, 0) && fsync(fd) == 0;
+    if (!bOk)
+    {
+        strWhy = Reason("cannot write " + strTemp);
+    }
+    if (close(fd) != 0 && bOk)
+    {
+        strWhy = Reason("cannot write " + strTemp);
+        bOk = false;
+    }
+    return bOk;
+}
+
+void SyncDir(const std::string& strDir)
+{
+    int nDir = open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nDir >= 0)
+    {
+        fsync(nDir);
+        close(nDir);
+    }
+}
+
+// strNew through a temporary file beside strTarget renamed over it; in place where the
+// directory refuses the temporary file or the owner cannot be kept.
+CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const struct stat& st,
+                          const std::string& strNew, uint64_t nMaxSize,
+                          const CSafeFile::FEdit& edit, std::string& strWhy)
+{
+    const std::string strDir = DirOf(strTarget);
+    const size_t nSlash = strTarget.rfind('/');
+    const std::string strName =
+        nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
+    std::string strTemp = strDir + "/." + strName + ".XXXXXX";
+    int fd = mkstemp(strTemp.data());
+    if (fd < 0)
+    {
+        const std::string strTempWhy = Reason("cannot make a temporary file in " + strDir);
+        if (!bExists)
+        {
+            strWhy = strTempWhy;
+            return CSafeFile::EWrite::Failed;
+        }
+        const CSafeFile::EWrite e = WriteInPlace(strTarget, nMaxSize, edit, strWhy);
+        if (e == CSafeFile::EWrite::InPlace)
+        {
+            strWhy = strTempWhy;
+        }
+        return e;
+    }
+    flock(fd, LOCK_EX); // marks the file as in use for RemoveStaleTemporaries
+    // Only where a temporary file can be made can one have been left behind: a directory that
+    // refuses ours is not searched on every try.
+    RemoveStaleTemporaries(strDir, strName);
+    bool bOk = fchmod(fd, NewMode(bExists, st)) == 0;
+    // The replacement keeps the old file's owner and group; where that cannot be done (a file
+    // of another user's, writable by this one), the file is written in place instead.
+    if (bOk && bExists && (st.st_uid != geteuid() || st.st_gid != getegid()) &&
+        fchown(fd, st.st_uid, st.st_gid) != 0)
+    {
+        close(fd);
+        unlink(strTemp.c_str());
+        return WriteInPlace(strTarget, nMaxSize, edit, strWhy);
+    }
+    bOk = FillTemporary(fd, bOk, strTemp, strNew, strWhy);
+    if (bOk && rename(strTemp.c_str(), strTarget.c_str()) == 0)
+    {
+        SyncDir(strDir);
+        return CSafeFile::EWrite::Replaced;
+    }
+    if (bOk)
+    {
+        strWhy = Reason("cannot rename " + strTemp);
+    }
+    unlink(strTemp.c_str());
+    return CSafeFile::EWrite::Failed;
+}
+
+CSafeFile::CStamp StampOf(const struct stat& st)
+{
+    CSafeFile::CStamp stamp;
+    stamp.nDevice = static_cast<uint64_t>(st.st_dev);
+    stamp.nInode = static_cast<uint64_t>(st.st_ino);
+    stamp.nSize = static_cast<int64_t>(st.st_size);
+    stamp.nModifiedSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.nModifiedNsec = st.st_mtim.tv_nsec;
+    return stamp;
+}
+} // namespace
+
+std::string CSafeFile::TooLarge(uint64_t nSize, uint64_t nMaxSize)
+{
+    return "it is larger than a progress file can be (" + std::to_string(nSize) +
+           " bytes; at most " + std::to_string(nMaxSize >> 20) +
+           " MiB are read), so it is left as it is";
+}
+
+CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTarget, CStamp& stamp,
+                                 std::string& strWhy)
+{
+    struct stat st
+    {
+    };
+    const EFind e = Resolve(strPath, strTarget, st, strWhy);
+    if (e == EFind::Found)
+    {
+        stamp = StampOf(st);
+    }
+    return e;
+}
+
+bool CSafeFile::Read(const std::string& strTarget, uint64_t nMaxSize, std::string& strData,
+                     std::string& strWhy)
+{
+    int fd = open(strTarget.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+    {
+        strWhy = Reason("cannot open it");
+        return false;
+    }
+    // Without the lock after a bounded wait: a reader never stops the game.
+    LockFile(fd, LOCK_SH, kReaderTries);
+    const bool bRead = ReadFd(fd, nMaxSize, strData, strWhy);
+    close(fd);
+    return bRead;
+}
+
+CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize, const FEdit& edit,
+                                   const FReadOld& readOld, std::string& strWhy)
+{
+    if (strPath.empty())
+    {
+        strWhy = "no path (the current directory cannot be read)";
+        return EWrite::Failed;
+    }
+    std::string strTarget;
+    struct stat st
+    {
+    };
+    bool bExists = false;
+    switch (Resolve(strPath, strTarget, st, strWhy))
+    {
+    case EFind::Refused:
+        return EWrite::Refused;
+    case EFind::Failed:
+        return EWrite::Failed;
+    case EFind::Missing:
+        break;
+    case EFind::Found:
+        // Read-only means the write bits, for root too, who may write anything.
+        if ((st.st_mode & 0222) == 0 || access(strTarget.c_str(), W_OK) != 0)
+        {
+            strWhy = "the file is read-only";
+            return EWrite::Refused;
+        }
+        bExists = true;
+        break;
+    }
+    // A file with other names keeps them all only when it is written where it is.
+    if (bExists && st.st_nlink > 1)
+    {
+        return WriteInPlace(strTarget, nMaxSize, edit, strWhy);
+    }
+    std::string strOld, strError;
+    if (bExists && !(readOld ? readOld(strTarget, StampOf(st), strOld, strError)
+                             : Read(strTarget, nMaxSize, strOld, strError)))
+    {
+        strWhy = "cannot read it (" + strError + ")"; // never replace what could not be read
+        return EWrite::Failed;
+    }
+    const std::string strNew = edit(strOld);
+    if (bExists && strNew == strOld)
+    {
+        return EWrite::Unchanged;
+    }
+    return Replace(strTarget, bExists, st, strNew, nMaxSize, edit, strWhy);
+}
