@@ -122,6 +122,19 @@ constexpr std::array<unsigned char, kSdlCount> MakeSdlIndex()
     return a;
 }
 constexpr std::array<unsigned char, kSdlCount> s_aSdlIndex = MakeSdlIndex();
+
+// Set-1 code of the first game key fnIs accepts, 0 for none.
+template <class F> int GameKey(F fnIs)
+{
+    for (const CKeyInfo& key : s_aKey)
+    {
+        if (key.bGame && fnIs(key))
+        {
+            return key.nScan;
+        }
+    }
+    return 0;
+}
 } // namespace
 
 std::span<const CKeyInfo> CKeys::Table()
@@ -143,26 +156,12 @@ const CKeyInfo* CKeys::Find(int nScan)
 
 int CKeys::FromName(std::string_view strName)
 {
-    for (const CKeyInfo& key : s_aKey)
-    {
-        if (key.bGame && strName == key.lpName)
-        {
-            return key.nScan;
-        }
-    }
-    return 0;
+    return GameKey([&](const CKeyInfo& key) { return strName == key.lpName; });
 }
 
 int CKeys::FromBrowserCode(std::string_view strCode)
 {
-    for (const CKeyInfo& key : s_aKey)
-    {
-        if (key.bGame && key.lpBrowser && strCode == key.lpBrowser)
-        {
-            return key.nScan;
-        }
-    }
-    return 0;
+    return GameKey([&](const CKeyInfo& key) { return key.lpBrowser && strCode == key.lpBrowser; });
 }
 
 int CKeys::FromSdl(int nSdl)
