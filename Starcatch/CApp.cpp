@@ -2,6 +2,7 @@
 
 #include "Starcatch/scenes/CSceneMaker.h"
 #include "platform/CHost.h"
+#include "platform/input/CKeys.h"
 #include "platform/loop/CFrameTimer.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/loop/CWarningBox.h"
@@ -13,14 +14,6 @@
 #include <unistd.h>
 
 CApp* g_lpApp = nullptr;
-
-namespace
-{
-constexpr int kVKeyF2 = 15;
-constexpr int kVKeyF3 = 16;
-constexpr int kScanF2 = 0x3C;
-constexpr int kScanF3 = 0x3D;
-} // namespace
 
 CApp::CApp() : m_lpMainWindow(CAppWindow::GetMyApp()) {}
 
@@ -55,8 +48,8 @@ void CApp::RunMain()
     CFrameTimer timer;
     timer.SetFrameRate(30);
     m_lpKeyboard = m_KeyMap.GetDevice(0);
-    m_KeyMap.MapKey(kVKeyF2, m_lpKeyboard, kScanF2);
-    m_KeyMap.MapKey(kVKeyF3, m_lpKeyboard, kScanF3);
+    m_KeyMap.MapKey(CKeys::kVKeyF2, m_lpKeyboard, CKeys::kF2);
+    m_KeyMap.MapKey(CKeys::kVKeyF3, m_lpKeyboard, CKeys::kF3);
     g_lpApp = this;
 
     // Without its pictures or its font the game would show an empty field: say what is
@@ -112,8 +105,8 @@ void CApp::RunMain()
 
 void CApp::UnmapShellKeys()
 {
-    m_KeyMap.UnmapKey(kVKeyF2, m_lpKeyboard, kScanF2);
-    m_KeyMap.UnmapKey(kVKeyF3, m_lpKeyboard, kScanF3);
+    m_KeyMap.UnmapKey(CKeys::kVKeyF2, m_lpKeyboard, CKeys::kF2);
+    m_KeyMap.UnmapKey(CKeys::kVKeyF3, m_lpKeyboard, CKeys::kF3);
 }
 
 std::string CApp::GetIniPath()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input/CKeyMap.h"
+#include "platform/input/CKeys.h"
 #include "platform/loop/CAppWindow.h"
 #include "platform/screen/CDIBDraw.h"
 #include "platform/surface/CDIB32.h"
@@ -51,7 +52,7 @@ class CApp : public CAppRunner
     // the game reads it.
     int m_nStage = 0;
     int m_nLife = 0;
-    int m_nResult = 0;
+    int m_nResult = CKeys::kPlaying;
     int m_nSelectStage = 0;
 
   private:

@@ -64,8 +64,8 @@ class CBenchHost : public CSdlHost, public CFrameObserver
     void GetKeyboardState(CKeyboardState& state) override
     {
         state.fill(false);
-        state[0x3C] = m_bTitleDone && m_nScene == CSceneMaker::kTitle; // F2
-        state[0x39] = m_bPlayDone && m_nFrame % 20 == 0;               // Space
+        state[CKeys::kF2] = m_bTitleDone && m_nScene == CSceneMaker::kTitle;
+        state[CKeys::kSpace] = m_bPlayDone && m_nFrame % 20 == 0;
     }
     void OnFrameEnd(const CApp&, const CSceneSwitcher& switcher, bool, bool) override
     {

@@ -3,6 +3,8 @@
 
   make-site.py font FULL.ttf TEXTS OUT.ttf   the face cut to the characters of TEXTS, renamed
   make-site.py picture IN.bmp OUT.bmp        the same pixels in 8 bits a pixel where they fit
+  make-site.py page PAGE.js KEYS.cpp OUT.js  the page's script with the key names and codes of
+                                             the kit's key table filled in
   make-site.py finish SRC_DIR SITE_DIR       the page, its offline worker and the file sizes
                                              filled in; every file also as .br and .gz
 """
@@ -10,6 +12,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -89,6 +92,20 @@ def make_picture(src, out):
         f.write(info + palette + body)
 
 
+def make_page(src, table, out):
+    """The key table's rows with a page code, as {name: KeyboardEvent.code}."""
+    rows = re.findall(r'^\s*\{"(\w+)", [\w:]+, \d+, "(\w+)", (?:true|false)\},$',
+                      open(table, encoding='utf-8').read(), re.M)
+    if not rows:
+        sys.exit(f'{table}: no key with a page code found')
+    codes = json.dumps(dict(rows), separators=(', ', ': '))
+    script = open(src, encoding='utf-8').read()
+    if '@KEYS@' not in script:
+        sys.exit(f'{src}: no @KEYS@ to fill in')
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    open(out, 'w', encoding='utf-8').write(script.replace('@KEYS@', codes))
+
+
 def site_files(site):
     for root, _, names in os.walk(site):
         for name in sorted(names):
@@ -130,6 +147,8 @@ def main(argv):
         make_font(*argv[1:])
     elif len(argv) == 3 and argv[0] == 'picture':
         make_picture(*argv[1:])
+    elif len(argv) == 4 and argv[0] == 'page':
+        make_page(*argv[1:])
     elif len(argv) == 3 and argv[0] == 'finish':
         finish(*argv[1:])
     else:

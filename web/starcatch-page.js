@@ -7,6 +7,9 @@
 // window.starcatchTrace.
 'use strict';
 (function () {
+  // Key name -> KeyboardEvent.code of every key the page knows, filled in by the build from
+  // the kit's one key table (platform/input/CKeys.cpp), which the browser host reads too.
+  const keyCodes = @KEYS@;
   const params = new URLSearchParams(location.search);
   const testScript = params.get('test');
   const page = document.getElementById('page');
@@ -418,10 +421,10 @@
   // Registered before the game's own key handlers, so it comes first: Esc that leaves full
   // screen is the page's, never the game's.
   window.addEventListener('keydown', (e) => {
-    if (e.code === 'F11') {
+    if (e.code === keyCodes.F11) {
       e.preventDefault();
       toggleFullscreen();
-    } else if (e.code === 'Escape' && document.fullscreenElement) {
+    } else if (e.code === keyCodes.Esc && document.fullscreenElement) {
       e.preventDefault();
       e.stopImmediatePropagation();
       document.exitFullscreen();
@@ -431,16 +434,17 @@
   // ---- Touch controls, on touch screens only. They press the game's keys as key events, so
   // they take the keyboard's own way into the game; each finger holds its own keys, so one can
   // steer while another presses a button.
-  const held = new Map(); // key code -> how many fingers hold it
+  const held = new Map(); // key name -> how many fingers hold it
   const fingers = new Map(); // pointer id -> the keys it holds
-  function sendKey(code, down) {
-    const n = (held.get(code) || 0) + (down ? 1 : -1);
-    held.set(code, Math.max(0, n));
+  function sendKey(name, down) {
+    const n = (held.get(name) || 0) + (down ? 1 : -1);
+    held.set(name, Math.max(0, n));
     if (down ? n === 1 : n === 0) {
+      const code = keyCodes[name];
       window.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup',
         { code: code, key: code, bubbles: true, cancelable: true }));
     }
-    for (const b of touch.querySelectorAll(`[data-key="${code}"]`)) b.classList.toggle('held', n > 0);
+    for (const b of touch.querySelectorAll(`[data-key="${name}"]`)) b.classList.toggle('held', n > 0);
   }
   function hold(id, keys) {
     const before = fingers.get(id) || new Set();
@@ -462,10 +466,10 @@
     const keys = new Set();
     if (Math.hypot(dx, dy) < 0.25) return keys;
     const angle = Math.atan2(dy, dx) * 180 / Math.PI; // 0 right, 90 down
-    if (angle > -67.5 && angle < 67.5) keys.add('ArrowRight');
-    if (angle > 112.5 || angle < -112.5) keys.add('ArrowLeft');
-    if (angle > 22.5 && angle < 157.5) keys.add('ArrowDown');
-    if (angle < -22.5 && angle > -157.5) keys.add('ArrowUp');
+    if (angle > -67.5 && angle < 67.5) keys.add('Right');
+    if (angle > 112.5 || angle < -112.5) keys.add('Left');
+    if (angle > 22.5 && angle < 157.5) keys.add('Down');
+    if (angle < -22.5 && angle > -157.5) keys.add('Up');
     return keys;
   }
   const end = (e) => hold(e.pointerId, new Set());

@@ -1,6 +1,7 @@
 #include "Starcatch/actors/CBall.h"
 
 #include "Starcatch/CApp.h"
+#include "platform/input/CKeys.h"
 #include "platform/surface/CRandom.h"
 
 CBall::CBall(CActor* lpTarget)
@@ -41,7 +42,7 @@ void CBall::OnMove()
     SetPos(nx, ny);
     if (m_lpTarget && IsHit(m_lpTarget))
     {
-        g_lpApp->m_nResult = 2;
+        g_lpApp->m_nResult = CKeys::kCleared;
     }
 }
 

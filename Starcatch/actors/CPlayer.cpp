@@ -1,6 +1,7 @@
 #include "Starcatch/actors/CPlayer.h"
 
 #include "Starcatch/CApp.h"
+#include "platform/input/CKeys.h"
 
 CPlayer::CPlayer()
     : m_nSpeedX(8), m_nSpeedY(8), m_lpDraw(&g_lpApp->m_Screen), m_lpKey(&g_lpApp->m_KeyMap)
@@ -12,20 +13,20 @@ CPlayer::CPlayer()
 void CPlayer::OnMove()
 {
     int dy = 0;
-    if (m_lpKey->IsKeyDown(1))
+    if (m_lpKey->IsKeyDown(CKeys::kVKeyUp))
     {
         dy = -1;
     }
-    if (m_lpKey->IsKeyDown(2))
+    if (m_lpKey->IsKeyDown(CKeys::kVKeyDown))
     {
         dy = dy + 1;
     }
     int dx = 0;
-    if (m_lpKey->IsKeyDown(3))
+    if (m_lpKey->IsKeyDown(CKeys::kVKeyLeft))
     {
         dx = -1;
     }
-    if (m_lpKey->IsKeyDown(4))
+    if (m_lpKey->IsKeyDown(CKeys::kVKeyRight))
     {
         dx = dx + 1;
     }

@@ -2,6 +2,7 @@
 
 #include "Starcatch/CApp.h"
 #include "Starcatch/actors/StageTables.h"
+#include "platform/input/CKeys.h"
 
 #include <cmath>
 #include <cstdint>
@@ -39,7 +40,7 @@ void CStar::OnMove()
     Step();
     if (m_lpTarget && IsHit(m_lpTarget))
     {
-        g_lpApp->m_nResult = 1;
+        g_lpApp->m_nResult = CKeys::kFailed;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Starcatch/actors/CBackStar.h"
 #include "Starcatch/actors/CFloatText.h"
 #include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/input/CKeys.h"
 #include "platform/loop/CSceneSwitcher.h"
 
 CEndingScene::~CEndingScene()
@@ -48,7 +49,7 @@ void CEndingScene::OnInit()
 void CEndingScene::OnDraw(CDIBDraw* lpDraw)
 {
     CApp* lpApp = AppOf(this);
-    if (lpApp->m_KeyMap.IsKeyPushed(0))
+    if (lpApp->m_KeyMap.IsKeyPushed(CKeys::kVKeyEsc))
     {
         lpApp->m_nSelectStage = lpApp->GetPlayMaxStage();
         m_lpSwitcher->SwitchTo(CSceneMaker::kTitle);

@@ -8,6 +8,7 @@
 #include "Starcatch/actors/CStatusLine.h"
 #include "Starcatch/actors/StageTables.h"
 #include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/input/CKeys.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/loop/CWarningBox.h"
 
@@ -20,7 +21,7 @@ CPlayScene::~CPlayScene()
 void CPlayScene::OnInit()
 {
     CApp* lpApp = AppOf(this);
-    lpApp->m_nResult = 0;
+    lpApp->m_nResult = CKeys::kPlaying;
     m_nFadeLevel = 0;
     lpApp->m_KeyMap.Suppress();
     for (int i = 0; i < 50; ++i)
@@ -56,31 +57,31 @@ void CPlayScene::OnDraw(CDIBDraw* lpDraw)
     }
     int r = lpApp->m_nResult;
     // No life left, or the last stage cleared: straight to the fade, without a message.
-    if (r == 1 && lpApp->m_nLife - 1 < 0)
+    if (r == CKeys::kFailed && lpApp->m_nLife - 1 < 0)
     {
         lpApp->m_nLife = lpApp->m_nLife - 1;
-        lpApp->m_nResult = 3;
-        r = 3;
+        lpApp->m_nResult = CKeys::kFinished;
+        r = CKeys::kFinished;
     }
-    if (r == 2 && lpApp->m_nStage + 1 > kLastStage)
+    if (r == CKeys::kCleared && lpApp->m_nStage + 1 > kLastStage)
     {
         lpApp->m_nStage = lpApp->m_nStage + 1;
-        lpApp->m_nResult = 3;
-        r = 3;
+        lpApp->m_nResult = CKeys::kFinished;
+        r = CKeys::kFinished;
     }
-    if (keys.IsKeyPushed(0))
+    if (keys.IsKeyPushed(CKeys::kVKeyEsc))
     {
         lpApp->m_nSelectStage = lpApp->GetPlayMaxStage();
         m_lpSwitcher->SwitchTo(CSceneMaker::kTitle);
     }
-    if (r != 0 && keys.IsKeyPushed(5))
+    if (r != CKeys::kPlaying && keys.IsKeyPushed(CKeys::kVKeySpace))
     {
-        if (r == 1)
+        if (r == CKeys::kFailed)
         {
             lpApp->m_nLife -= 1;
             m_lpSwitcher->SwitchTo(CSceneMaker::kStageStart);
         }
-        else if (r == 2)
+        else if (r == CKeys::kCleared)
         {
             lpApp->m_nStage += 1;
             lpApp->UpdatePlayMaxStage(lpApp->m_nStage);
@@ -89,20 +90,20 @@ void CPlayScene::OnDraw(CDIBDraw* lpDraw)
     }
     switch (r)
     {
-    case 0:
+    case CKeys::kPlaying:
         lpDraw->Clear();
         CActor::CollectDead();
         CActor::MoveAll();
         CActor::IdleAll();
         CGameActor::DrawByLayer();
         break;
-    case 1:
-    case 2:
+    case CKeys::kFailed:
+    case CKeys::kCleared:
     {
         // The field is neither cleared nor redrawn: the message stands over its last picture.
         CFont* lpFont = m_Message.GetFont();
-        lpFont->SetText(r == 1 ? "STAGE FAILED SPACEKEY TO RETRY"
-                               : "STAGE CLEAR SPACEKEY TO NEXT STAGE");
+        lpFont->SetText(r == CKeys::kFailed ? "STAGE FAILED SPACEKEY TO RETRY"
+                                            : "STAGE CLEAR SPACEKEY TO NEXT STAGE");
         lpFont->SetSize(20);
         lpFont->SetWeight(700);
         int w, h;

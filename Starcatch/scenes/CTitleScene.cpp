@@ -6,6 +6,7 @@
 #include "Starcatch/actors/CStar.h"
 #include "Starcatch/actors/StageTables.h"
 #include "Starcatch/scenes/CSceneMaker.h"
+#include "platform/input/CKeys.h"
 #include "platform/loop/CSceneSwitcher.h"
 
 namespace
@@ -49,11 +50,11 @@ void CTitleScene::OnDraw(CDIBDraw* lpDraw)
 {
     CApp* lpApp = AppOf(this);
     CKeyMap& keys = lpApp->m_KeyMap;
-    if (keys.IsKeyPushed(0))
+    if (keys.IsKeyPushed(CKeys::kVKeyEsc))
     {
         Quit(); // the rest of the frame still runs; a later request replaces this one
     }
-    if (keys.IsKeyPushed(15))
+    if (keys.IsKeyPushed(CKeys::kVKeyF2))
     {
         m_bBurst = true;
     }
@@ -62,12 +63,12 @@ void CTitleScene::OnDraw(CDIBDraw* lpDraw)
     if (nMax != 0)
     {
         // Both tests use the selection from before this step; Left, tested last, wins.
-        if (keys.IsKeyPushed(4) && s + 1 <= nMax)
+        if (keys.IsKeyPushed(CKeys::kVKeyRight) && s + 1 <= nMax)
         {
             lpApp->m_nSelectStage = s + 1;
             m_lpSwitcher->SwitchTo(CSceneMaker::kTitle);
         }
-        if (keys.IsKeyPushed(3) && s - 1 >= 0)
+        if (keys.IsKeyPushed(CKeys::kVKeyLeft) && s - 1 >= 0)
         {
             lpApp->m_nSelectStage = s - 1;
             m_lpSwitcher->SwitchTo(CSceneMaker::kTitle);

@@ -1,5 +1,6 @@
 #include "platform/input/CKeyMap.h"
 
+#include "platform/input/CKeys.h"
 #include "platform/input/CPadDevice.h"
 
 #include <algorithm>
@@ -21,8 +22,12 @@ CKeyMap::CKeyMap(CHost* lpHost)
     CKeyDevice* lpKeyboard = m_aDevice[0].get();
     // The default mapping: Esc, the arrows with the keypad's 8 2 4 6, Space, Enter.
     const std::pair<int, int> aDefault[] = {
-        {0, 0x01}, {1, 0xC8}, {1, 0x48}, {2, 0xD0}, {2, 0x50}, {3, 0xCB},
-        {3, 0x4B}, {4, 0xCD}, {4, 0x4D}, {5, 0x39}, {6, 0x1C}, {6, 0x9C},
+        {CKeys::kVKeyEsc, CKeys::kEsc},       {CKeys::kVKeyUp, CKeys::kUp},
+        {CKeys::kVKeyUp, CKeys::kKeypad8},    {CKeys::kVKeyDown, CKeys::kDown},
+        {CKeys::kVKeyDown, CKeys::kKeypad2},  {CKeys::kVKeyLeft, CKeys::kLeft},
+        {CKeys::kVKeyLeft, CKeys::kKeypad4},  {CKeys::kVKeyRight, CKeys::kRight},
+        {CKeys::kVKeyRight, CKeys::kKeypad6}, {CKeys::kVKeySpace, CKeys::kSpace},
+        {CKeys::kVKeyEnter, CKeys::kEnter},   {CKeys::kVKeyEnter, CKeys::kKeypadEnter},
     };
     for (const auto& [nVKey, nKey] : aDefault)
     {
@@ -33,10 +38,12 @@ CKeyMap::CKeyMap(CHost* lpHost)
     m_aDevice.push_back(std::make_unique<CPadDevice>(lpHost));
     CKeyDevice* lpPad = m_aDevice[1].get();
     const std::pair<int, int> aPad[] = {
-        {0, CPadDevice::kButtonBack}, {1, CPadDevice::kButtonUp},     {1, CPadDevice::kStickUp},
-        {2, CPadDevice::kButtonDown}, {2, CPadDevice::kStickDown},    {3, CPadDevice::kButtonLeft},
-        {3, CPadDevice::kStickLeft},  {4, CPadDevice::kButtonRight},  {4, CPadDevice::kStickRight},
-        {5, CPadDevice::kButtonA},    {15, CPadDevice::kButtonStart},
+        {CKeys::kVKeyEsc, CPadDevice::kButtonBack},   {CKeys::kVKeyUp, CPadDevice::kButtonUp},
+        {CKeys::kVKeyUp, CPadDevice::kStickUp},       {CKeys::kVKeyDown, CPadDevice::kButtonDown},
+        {CKeys::kVKeyDown, CPadDevice::kStickDown},   {CKeys::kVKeyLeft, CPadDevice::kButtonLeft},
+        {CKeys::kVKeyLeft, CPadDevice::kStickLeft},   {CKeys::kVKeyRight, CPadDevice::kButtonRight},
+        {CKeys::kVKeyRight, CPadDevice::kStickRight}, {CKeys::kVKeySpace, CPadDevice::kButtonA},
+        {CKeys::kVKeyF2, CPadDevice::kButtonStart},
     };
     for (const auto& [nVKey, nKey] : aPad)
     {

@@ -199,7 +199,7 @@ TEST_F(ActorsTest, BallBouncesAtItsLimits)
 
 TEST_F(ActorsTest, PlayerKeysAndLimits)
 {
-    constexpr int kUp = 0xC8, kDown = 0xD0, kLeft = 0xCB, kRight = 0xCD;
+    using enum CKeys::EScan;
     CPlayer* p = new CPlayer;
     EXPECT_EQ(p->m_nX, 50);
     EXPECT_EQ(p->m_nY, 50);

@@ -1,11 +1,12 @@
 #include "platform/input/CKeyMap.h"
+#include "platform/input/CKeys.h"
 #include "tests/CFakeHost.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr int kUp = 0xC8, kKeypad8 = 0x48, kEsc = 0x01, kF2 = 0x3C;
+using enum CKeys::EScan;
 
 struct KeyMapTest : ::testing::Test
 {
@@ -63,9 +64,9 @@ TEST_F(KeyMapTest, MappedKeysCanBeAddedAndRemoved)
     EXPECT_EQ(keys.GetDevice(2), nullptr);
     Frame({{kF2, true}});
     EXPECT_FALSE(keys.IsKeyDown(15));
-    keys.MapKey(15, lpKeyboard, kF2);
+    keys.MapKey(CKeys::kVKeyF2, lpKeyboard, kF2);
     EXPECT_TRUE(keys.IsKeyDown(15));
-    keys.UnmapKey(15, lpKeyboard, kF2);
+    keys.UnmapKey(CKeys::kVKeyF2, lpKeyboard, kF2);
     EXPECT_FALSE(keys.IsKeyDown(15));
 }
 
@@ -75,8 +76,14 @@ TEST_F(KeyMapTest, DefaultMapping)
     {
         int nVKey;
         int nScan;
-    } aCase[] = {{0, 0x01}, {1, 0xC8}, {1, 0x48}, {2, 0xD0}, {2, 0x50}, {3, 0xCB},
-                 {3, 0x4B}, {4, 0xCD}, {4, 0x4D}, {5, 0x39}, {6, 0x1C}, {6, 0x9C}};
+    } aCase[] = {
+        {CKeys::kVKeyEsc, kEsc},       {CKeys::kVKeyUp, kUp},
+        {CKeys::kVKeyUp, kKeypad8},    {CKeys::kVKeyDown, kDown},
+        {CKeys::kVKeyDown, kKeypad2},  {CKeys::kVKeyLeft, kLeft},
+        {CKeys::kVKeyLeft, kKeypad4},  {CKeys::kVKeyRight, kRight},
+        {CKeys::kVKeyRight, kKeypad6}, {CKeys::kVKeySpace, kSpace},
+        {CKeys::kVKeyEnter, kEnter},   {CKeys::kVKeyEnter, kKeypadEnter},
+    };
     for (const auto& c : aCase)
     {
         host.m_abKey.fill(false);
@@ -89,25 +96,94 @@ TEST_F(KeyMapTest, DefaultMapping)
 
 #include "platform/host/sdl/CSdlHost.h"
 
-#include <SDL_scancode.h>
+#include "platform/host/headless/CKeyScript.h"
 
-TEST(SdlHost, ScanCodesOfTheGamesKeys)
+#include <SDL.h>
+#include <set>
+#include <string>
+
+TEST(KeyVocabulary, EveryHostMapsEveryGameKeyAlike)
 {
-    // The desktop keys the game maps, as set-1 codes with 0x80 for the extended keys.
+    // Each game key by what each host calls it: SDL's own enum, the page's KeyboardEvent.code
+    // (what the browser host reads) and the key scripts' name all reach one set-1 code.
     const struct
     {
+        const char* lpScript;
         int nSdl;
-        int nSet1;
+        const char* lpBrowser;
+        int nScan;
     } aCase[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_UP, 0xC8},     {SDL_SCANCODE_DOWN, 0xD0},
-        {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD},  {SDL_SCANCODE_KP_8, 0x48},
-        {SDL_SCANCODE_KP_2, 0x50},   {SDL_SCANCODE_KP_4, 0x4B},   {SDL_SCANCODE_KP_6, 0x4D},
-        {SDL_SCANCODE_SPACE, 0x39},  {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_KP_ENTER, 0x9C},
-        {SDL_SCANCODE_F2, 0x3C},     {SDL_SCANCODE_F3, 0x3D},     {SDL_SCANCODE_UNKNOWN, 0},
+        {"Esc", SDL_SCANCODE_ESCAPE, "Escape", kEsc},
+        {"Up", SDL_SCANCODE_UP, "ArrowUp", kUp},
+        {"Down", SDL_SCANCODE_DOWN, "ArrowDown", kDown},
+        {"Left", SDL_SCANCODE_LEFT, "ArrowLeft", kLeft},
+        {"Right", SDL_SCANCODE_RIGHT, "ArrowRight", kRight},
+        {"Space", SDL_SCANCODE_SPACE, "Space", kSpace},
+        {"Enter", SDL_SCANCODE_RETURN, "Enter", kEnter},
+        {"F2", SDL_SCANCODE_F2, "F2", kF2},
+        {"F3", SDL_SCANCODE_F3, "F3", kF3},
+        {"KP2", SDL_SCANCODE_KP_2, "Numpad2", kKeypad2},
+        {"KP4", SDL_SCANCODE_KP_4, "Numpad4", kKeypad4},
+        {"KP6", SDL_SCANCODE_KP_6, "Numpad6", kKeypad6},
+        {"KP8", SDL_SCANCODE_KP_8, "Numpad8", kKeypad8},
+        {"KPEnter", SDL_SCANCODE_KP_ENTER, "NumpadEnter", kKeypadEnter},
     };
     for (const auto& c : aCase)
     {
-        EXPECT_EQ(CSdlHost::ToScanCode(c.nSdl), c.nSet1) << c.nSdl;
+        EXPECT_EQ(CSdlHost::ToScanCode(c.nSdl), c.nScan) << c.lpScript;
+        EXPECT_EQ(CKeys::FromBrowserCode(c.lpBrowser), c.nScan) << c.lpScript;
+        EXPECT_EQ(CKeyScript::ScanCodeOf(c.lpScript), c.nScan) << c.lpScript;
+    }
+    // No other key is the game's: a new one needs its row above.
+    size_t nGame = 0;
+    for (const CKeyInfo& key : CKeys::Table())
+    {
+        nGame += key.bGame ? 1 : 0;
+    }
+    EXPECT_EQ(nGame, std::size(aCase));
+    // The display keys the SDL host handles itself.
+    const struct
+    {
+        int nSdl;
+        int nScan;
+    } aDisplay[] = {
+        {SDL_SCANCODE_F11, kF11},
+        {SDL_SCANCODE_MINUS, kMinus},
+        {SDL_SCANCODE_EQUALS, kEquals},
+        {SDL_SCANCODE_KP_PLUS, kKeypadPlus},
+        {SDL_SCANCODE_KP_MINUS, kKeypadMinus},
+        {SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const auto& c : aDisplay)
+    {
+        EXPECT_EQ(CSdlHost::ToScanCode(c.nSdl), c.nScan) << c.nSdl;
+    }
+    // Page keys that are not the game's stay the browser's.
+    for (const char* lpCode : {"F11", "KeyA", "Tab", ""})
+    {
+        EXPECT_EQ(CKeys::FromBrowserCode(lpCode), 0) << lpCode;
+    }
+    EXPECT_EQ(CKeyScript::ScanCodeOf("Tab"), 0);
+}
+
+TEST(KeyVocabulary, TableRowsAreRealAndDistinct)
+{
+    // The SDL column is plain numbers, so the input library needs no SDL: each must be a key
+    // SDL knows, and no set-1 code or host code may stand for two keys.
+    std::set<int> anScan, anSdl;
+    std::set<std::string> astrName, astrBrowser;
+    for (const CKeyInfo& key : CKeys::Table())
+    {
+        EXPECT_TRUE(key.nScan > 0 && key.nScan < 256) << key.lpName;
+        EXPECT_TRUE(key.nSdl > SDL_SCANCODE_UNKNOWN && key.nSdl < SDL_NUM_SCANCODES) << key.lpName;
+        EXPECT_STRNE(SDL_GetScancodeName(static_cast<SDL_Scancode>(key.nSdl)), "") << key.lpName;
+        EXPECT_TRUE(anScan.insert(key.nScan).second) << key.lpName;
+        EXPECT_TRUE(anSdl.insert(key.nSdl).second) << key.lpName;
+        EXPECT_TRUE(astrName.insert(key.lpName).second) << key.lpName;
+        EXPECT_TRUE(!key.lpBrowser || astrBrowser.insert(key.lpBrowser).second) << key.lpName;
+        EXPECT_TRUE(!key.bGame || key.lpBrowser) << key.lpName;
+        EXPECT_EQ(CKeys::Find(key.nScan), &key);
+        EXPECT_EQ(CSdlHost::ToScanCode(key.nSdl), key.nScan) << key.lpName;
     }
 }
 
@@ -180,7 +256,7 @@ TEST_F(PadTest, TheStickHasADeadZoneAndHysteresis)
 TEST_F(PadTest, KeysAndPadTogether)
 {
     // The pad going down while the arrow is held is a new push, as a second key would be.
-    host.m_abKey[0xCB] = true; // Left arrow
+    host.m_abKey[kLeft] = true;
     Frame();
     Frame();
     EXPECT_FALSE(keys.IsKeyPushed(3));
@@ -188,7 +264,7 @@ TEST_F(PadTest, KeysAndPadTogether)
     Frame();
     EXPECT_TRUE(keys.IsKeyPushed(3));
     // Either one held keeps the direction down.
-    host.m_abKey[0xCB] = false;
+    host.m_abKey[kLeft] = false;
     Frame();
     EXPECT_TRUE(keys.IsKeyDown(3));
     host.m_Pad.abButton[CPadState::kLeft] = false;

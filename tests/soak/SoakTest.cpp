@@ -89,8 +89,9 @@ class CSoakHost final : public CHost, public CFrameObserver
 
     void Choose()
     {
-        constexpr int kEsc = 0x01, kSpace = 0x39, kF2 = 0x3C, kF3 = 0x3D, kEnter = 0x1C;
-        constexpr int aArrow[] = {0xC8, 0xD0, 0xCB, 0xCD, 0x48, 0x50, 0x4B, 0x4D};
+        using enum CKeys::EScan;
+        constexpr int aArrow[] = {kUp,      kDown,    kLeft,    kRight,
+                                  kKeypad8, kKeypad2, kKeypad4, kKeypad6};
         // Release what a tap pressed last frame.
         for (int k : {kEsc, kSpace, kF2, kF3, kEnter})
         {

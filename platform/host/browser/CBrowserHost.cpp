@@ -1,5 +1,6 @@
 #include "platform/host/browser/CBrowserHost.h"
 
+#include "platform/input/CKeys.h"
 #include "platform/surface/CDIB32.h"
 
 #include <emscripten.h>
@@ -39,24 +40,7 @@ CBrowserHost::~CBrowserHost()
 
 int CBrowserHost::ToScanCode(const std::string& strCode)
 {
-    static const struct
-    {
-        const char* lpCode;
-        int nScan;
-    } s_aKey[] = {
-        {"Escape", 0x01},     {"ArrowUp", 0xC8},     {"ArrowDown", 0xD0}, {"ArrowLeft", 0xCB},
-        {"ArrowRight", 0xCD}, {"Numpad8", 0x48},     {"Numpad2", 0x50},   {"Numpad4", 0x4B},
-        {"Numpad6", 0x4D},    {"NumpadEnter", 0x9C}, {"Space", 0x39},     {"Enter", 0x1C},
-        {"F2", 0x3C},         {"F3", 0x3D},
-    };
-    for (const auto& key : s_aKey)
-    {
-        if (strCode == key.lpCode)
-        {
-            return key.nScan;
-        }
-    }
-    return 0;
+    return CKeys::FromBrowserCode(strCode);
 }
 
 int CBrowserHost::OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void* lpThis)

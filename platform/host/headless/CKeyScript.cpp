@@ -1,6 +1,7 @@
 #include "platform/host/headless/CKeyScript.h"
 
 #include "platform/CHost.h"
+#include "platform/input/CKeys.h"
 #include "platform/store/CMessageText.h"
 
 #include <algorithm>
@@ -8,23 +9,7 @@
 
 int CKeyScript::ScanCodeOf(const std::string& strName)
 {
-    static const struct
-    {
-        const char* lpName;
-        int nCode;
-    } s_aKey[] = {
-        {"Esc", 0x01},   {"Up", 0xC8},    {"Down", 0xD0}, {"Left", 0xCB},    {"Right", 0xCD},
-        {"Space", 0x39}, {"Enter", 0x1C}, {"F2", 0x3C},   {"F3", 0x3D},      {"KP2", 0x50},
-        {"KP4", 0x4B},   {"KP6", 0x4D},   {"KP8", 0x48},  {"KPEnter", 0x9C},
-    };
-    for (const auto& key : s_aKey)
-    {
-        if (strName == key.lpName)
-        {
-            return key.nCode;
-        }
-    }
-    return 0;
+    return CKeys::FromName(strName);
 }
 
 int CKeyScript::PadButtonOf(const std::string& strName)

@@ -3,6 +3,7 @@
 #include "platform/host/sdl/CDisplayLayout.h"
 #include "platform/host/sdl/CInstanceLock.h"
 #include "platform/host/sdl/CSdlPads.h"
+#include "platform/input/CKeys.h"
 #include "platform/loop/CAppWindow.h"
 #include "platform/surface/CDIB32.h"
 
@@ -255,8 +256,8 @@ void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
 bool CSdlHost::HandleDisplayKey(const SDL_KeyboardEvent& key)
 {
     const bool bAlt = (key.keysym.mod & KMOD_ALT) != 0;
-    const SDL_Scancode n = key.keysym.scancode;
-    if (n == SDL_SCANCODE_F11 || (bAlt && (n == SDL_SCANCODE_RETURN || n == SDL_SCANCODE_KP_ENTER)))
+    const int n = ToScanCode(key.keysym.scancode);
+    if (n == CKeys::kF11 || (bAlt && (n == CKeys::kEnter || n == CKeys::kKeypadEnter)))
     {
         if (!key.repeat)
         {
@@ -264,13 +265,12 @@ bool CSdlHost::HandleDisplayKey(const SDL_KeyboardEvent& key)
         }
         return true;
     }
-    if (bAlt &&
-        (n == SDL_SCANCODE_EQUALS || n == SDL_SCANCODE_KP_PLUS || key.keysym.sym == SDLK_PLUS))
+    if (bAlt && (n == CKeys::kEquals || n == CKeys::kKeypadPlus || key.keysym.sym == SDLK_PLUS))
     {
         ChangeDisplay(+1, false);
         return true;
     }
-    if (bAlt && (n == SDL_SCANCODE_MINUS || n == SDL_SCANCODE_KP_MINUS))
+    if (bAlt && (n == CKeys::kMinus || n == CKeys::kKeypadMinus))
     {
         ChangeDisplay(-1, false);
         return true;
@@ -555,207 +555,5 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
 
 int CSdlHost::ToScanCode(int nSdlScancode)
 {
-    switch (nSdlScancode)
-    {
-    case SDL_SCANCODE_ESCAPE:
-        return 0x01;
-    case SDL_SCANCODE_1:
-        return 0x02;
-    case SDL_SCANCODE_2:
-        return 0x03;
-    case SDL_SCANCODE_3:
-        return 0x04;
-    case SDL_SCANCODE_4:
-        return 0x05;
-    case SDL_SCANCODE_5:
-        return 0x06;
-    case SDL_SCANCODE_6:
-        return 0x07;
-    case SDL_SCANCODE_7:
-        return 0x08;
-    case SDL_SCANCODE_8:
-        return 0x09;
-    case SDL_SCANCODE_9:
-        return 0x0A;
-    case SDL_SCANCODE_0:
-        return 0x0B;
-    case SDL_SCANCODE_MINUS:
-        return 0x0C;
-    case SDL_SCANCODE_EQUALS:
-        return 0x0D;
-    case SDL_SCANCODE_BACKSPACE:
-        return 0x0E;
-    case SDL_SCANCODE_TAB:
-        return 0x0F;
-    case SDL_SCANCODE_Q:
-        return 0x10;
-    case SDL_SCANCODE_W:
-        return 0x11;
-    case SDL_SCANCODE_E:
-        return 0x12;
-    case SDL_SCANCODE_R:
-        return 0x13;
-    case SDL_SCANCODE_T:
-        return 0x14;
-    case SDL_SCANCODE_Y:
-        return 0x15;
-    case SDL_SCANCODE_U:
-        return 0x16;
-    case SDL_SCANCODE_I:
-        return 0x17;
-    case SDL_SCANCODE_O:
-        return 0x18;
-    case SDL_SCANCODE_P:
-        return 0x19;
-    case SDL_SCANCODE_LEFTBRACKET:
-        return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET:
-        return 0x1B;
-    case SDL_SCANCODE_RETURN:
-        return 0x1C;
-    case SDL_SCANCODE_LCTRL:
-        return 0x1D;
-    case SDL_SCANCODE_A:
-        return 0x1E;
-    case SDL_SCANCODE_S:
-        return 0x1F;
-    case SDL_SCANCODE_D:
-        return 0x20;
-    case SDL_SCANCODE_F:
-        return 0x21;
-    case SDL_SCANCODE_G:
-        return 0x22;
-    case SDL_SCANCODE_H:
-        return 0x23;
-    case SDL_SCANCODE_J:
-        return 0x24;
-    case SDL_SCANCODE_K:
-        return 0x25;
-    case SDL_SCANCODE_L:
-        return 0x26;
-    case SDL_SCANCODE_SEMICOLON:
-        return 0x27;
-    case SDL_SCANCODE_APOSTROPHE:
-        return 0x28;
-    case SDL_SCANCODE_GRAVE:
-        return 0x29;
-    case SDL_SCANCODE_LSHIFT:
-        return 0x2A;
-    case SDL_SCANCODE_BACKSLASH:
-        return 0x2B;
-    case SDL_SCANCODE_Z:
-        return 0x2C;
-    case SDL_SCANCODE_X:
-        return 0x2D;
-    case SDL_SCANCODE_C:
-        return 0x2E;
-    case SDL_SCANCODE_V:
-        return 0x2F;
-    case SDL_SCANCODE_B:
-        return 0x30;
-    case SDL_SCANCODE_N:
-        return 0x31;
-    case SDL_SCANCODE_M:
-        return 0x32;
-    case SDL_SCANCODE_COMMA:
-        return 0x33;
-    case SDL_SCANCODE_PERIOD:
-        return 0x34;
-    case SDL_SCANCODE_SLASH:
-        return 0x35;
-    case SDL_SCANCODE_RSHIFT:
-        return 0x36;
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return 0x37;
-    case SDL_SCANCODE_LALT:
-        return 0x38;
-    case SDL_SCANCODE_SPACE:
-        return 0x39;
-    case SDL_SCANCODE_CAPSLOCK:
-        return 0x3A;
-    case SDL_SCANCODE_F1:
-        return 0x3B;
-    case SDL_SCANCODE_F2:
-        return 0x3C;
-    case SDL_SCANCODE_F3:
-        return 0x3D;
-    case SDL_SCANCODE_F4:
-        return 0x3E;
-    case SDL_SCANCODE_F5:
-        return 0x3F;
-    case SDL_SCANCODE_F6:
-        return 0x40;
-    case SDL_SCANCODE_F7:
-        return 0x41;
-    case SDL_SCANCODE_F8:
-        return 0x42;
-    case SDL_SCANCODE_F9:
-        return 0x43;
-    case SDL_SCANCODE_F10:
-        return 0x44;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-        return 0x45;
-    case SDL_SCANCODE_SCROLLLOCK:
-        return 0x46;
-    case SDL_SCANCODE_KP_7:
-        return 0x47;
-    case SDL_SCANCODE_KP_8:
-        return 0x48;
-    case SDL_SCANCODE_KP_9:
-        return 0x49;
-    case SDL_SCANCODE_KP_MINUS:
-        return 0x4A;
-    case SDL_SCANCODE_KP_4:
-        return 0x4B;
-    case SDL_SCANCODE_KP_5:
-        return 0x4C;
-    case SDL_SCANCODE_KP_6:
-        return 0x4D;
-    case SDL_SCANCODE_KP_PLUS:
-        return 0x4E;
-    case SDL_SCANCODE_KP_1:
-        return 0x4F;
-    case SDL_SCANCODE_KP_2:
-        return 0x50;
-    case SDL_SCANCODE_KP_3:
-        return 0x51;
-    case SDL_SCANCODE_KP_0:
-        return 0x52;
-    case SDL_SCANCODE_KP_PERIOD:
-        return 0x53;
-    case SDL_SCANCODE_F11:
-        return 0x57;
-    case SDL_SCANCODE_F12:
-        return 0x58;
-    case SDL_SCANCODE_KP_ENTER:
-        return 0x9C;
-    case SDL_SCANCODE_RCTRL:
-        return 0x9D;
-    case SDL_SCANCODE_KP_DIVIDE:
-        return 0xB5;
-    case SDL_SCANCODE_RALT:
-        return 0xB8;
-    case SDL_SCANCODE_HOME:
-        return 0xC7;
-    case SDL_SCANCODE_UP:
-        return 0xC8;
-    case SDL_SCANCODE_PAGEUP:
-        return 0xC9;
-    case SDL_SCANCODE_LEFT:
-        return 0xCB;
-    case SDL_SCANCODE_RIGHT:
-        return 0xCD;
-    case SDL_SCANCODE_END:
-        return 0xCF;
-    case SDL_SCANCODE_DOWN:
-        return 0xD0;
-    case SDL_SCANCODE_PAGEDOWN:
-        return 0xD1;
-    case SDL_SCANCODE_INSERT:
-        return 0xD2;
-    case SDL_SCANCODE_DELETE:
-        return 0xD3;
-    default:
-        return 0;
-    }
+    return CKeys::FromSdl(nSdlScancode);
 }
