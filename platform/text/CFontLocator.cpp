@@ -64,8 +64,3 @@ std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector
     }
     return a;
 }
-
-void CFontLocator::Release()
-{
-    FcFini();
-}

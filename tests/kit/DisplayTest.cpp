@@ -38,6 +38,39 @@ TEST(DisplayLayout, TheLargestWholeScaleCentredOrTheAspectWhereNoneFits)
         EXPECT_EQ(CDisplayLayout::Place(c.nW, c.nH, nScale), c.rc) << c.nW << " x " << c.nH;
         EXPECT_EQ(nScale, c.nScale) << c.nW << " x " << c.nH;
     }
+    // The aspect fit where a whole scale fills two thirds of the height or less.
+    const struct
+    {
+        int nW, nH;
+        CRect rcWhole, rcAspect;
+    } aFit[] = {
+        {1366, 768, {363, 144, 640, 480}, {171, 0, 1024, 768}},
+        {1280, 720, {320, 120, 640, 480}, {160, 0, 960, 720}},
+        {1600, 900, {480, 210, 640, 480}, {200, 0, 1200, 900}},
+        {1280, 800, {320, 160, 640, 480}, {107, 0, 1066, 800}},
+        {1024, 600, {192, 60, 640, 480}, {192, 60, 640, 480}},     // 80 %: whole
+        {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}},  // 89 %: whole
+        {3840, 2160, {640, 120, 2560, 1920}, {640, 120, 2560, 1920}},
+        {2560, 1600, {320, 80, 1920, 1440}, {320, 80, 1920, 1440}},
+    };
+    for (const auto& c : aFit)
+    {
+        int nScale = -1;
+        EXPECT_EQ(CDisplayLayout::Place(c.nW, c.nH, CDisplayLayout::EFit::kWhole, nScale),
+                  c.rcWhole)
+            << c.nW << " x " << c.nH;
+        EXPECT_EQ(CDisplayLayout::Place(c.nW, c.nH, CDisplayLayout::EFit::kAspect, nScale),
+                  c.rcAspect)
+            << c.nW << " x " << c.nH;
+    }
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(1920, 1080), 1);
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(2560, 1440), 2);
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(3840, 2160), 3);
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(3840, 2096), 3) << "a panel on 4K";
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(1024, 600), 1);
+    // Centred on the usable area (a 64-pixel panel at the top), never off its top or left.
+    EXPECT_EQ(CDisplayLayout::Centre({0, 64, 1920, 1016}, 1280, 960), (CRect{320, 92, 1280, 960}));
+    EXPECT_EQ(CDisplayLayout::Centre({0, 0, 1366, 768}, 1280, 960), (CRect{43, 0, 1280, 960}));
     EXPECT_EQ(CDisplayLayout::MaxWindowScale(1920, 1050), 2);
     EXPECT_EQ(CDisplayLayout::MaxWindowScale(3840, 2100), 4);
     EXPECT_EQ(CDisplayLayout::MaxWindowScale(1024, 600), 1);
@@ -63,7 +96,8 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
     EXPECT_TRUE(loaded.Load(strPath, strWarning));
     EXPECT_EQ(loaded.m_nScale, 3);
     EXPECT_TRUE(loaded.m_bFullscreen);
-    EXPECT_EQ(dir.Read("config/starcatch/settings.ini"), "[Display]\nScale=3\nFullscreen=1\n");
+    EXPECT_EQ(dir.Read("config/starcatch/settings.ini"), "[Display]\nScale=3\nFullscreen=1\nFit=aspect\n");
+    EXPECT_TRUE(loaded.m_bScaleSaved);
 
     const struct
     {
@@ -72,6 +106,7 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
         int nScale;
         bool bFullscreen;
         bool bWarned;
+        CDisplayLayout::EFit eFit = CDisplayLayout::EFit::kAspect;
     } aCase[] = {
         {"no file", "", 1, false, false},
         {"other keys", "[Display]\nColour=blue\n", 1, false, false},
@@ -81,6 +116,8 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
         {"scale huge", "[Display]\nScale=99999999999999\n", 1, false, true},
         {"fullscreen 2", "[Display]\nScale=2\nFullscreen=2\n", 2, false, true},
         {"binary junk", std::string("\0\xFF[\x01=\n", 6), 1, false, false},
+        {"fit whole", "[Display]\nFit=whole\n", 1, false, false, CDisplayLayout::EFit::kWhole},
+        {"fit bad", "[Display]\nFit=Whole\nScale=2\n", 2, false, true},
     };
     for (const auto& c : aCase)
     {
@@ -96,6 +133,8 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
         EXPECT_EQ(strWhy.find('\n'), std::string::npos) << c.lpName << ": one line";
         EXPECT_EQ(s.m_nScale, c.nScale) << c.lpName;
         EXPECT_EQ(s.m_bFullscreen, c.bFullscreen) << c.lpName;
+        EXPECT_EQ(s.m_eFit, c.eFit) << c.lpName;
+        EXPECT_EQ(s.m_bScaleSaved, c.nScale != 1) << c.lpName;
     }
     // Unreadable: a directory in its place, or a file without read rights.
     CTempDir bad;
