@@ -17,32 +17,6 @@ start() {
 }
 start
 
-# The game's window, found again after every change: SDL may remake it for the renderer.
-geometry() {
-  local w
-  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window: $(cat "$tmp/game.log")"
-  xdotool getwindowgeometry "$w" | awk '/Position/ {print $2} /Geometry/ {print $2}' | tr '\n' ' '
-}
-# Keys go to the focused window: make sure it is the game's (a busy window manager can be
-# late to give it back after a change), then press.
-press() {
-  local w
-  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window"
-  xdotool windowactivate --sync "$w" 2>/dev/null || true
-  xdotool key "$1"
-}
-# Waits (up to 15 s: a busy machine's window manager can be slow) for the window to reach a
-# geometry; fails with what it has otherwise.
-wait_geometry() {
-  local want="$1" why="$2" got=""
-  for _ in $(seq 60); do
-    got=$(geometry)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.25
-  done
-  fail "$why: $got"
-}
-
 wait_geometry "640,300 640x480 " "the window at start"
 press F11
 # The picture is checked until it holds or the tries run out: the switch takes a moment.

@@ -1,5 +1,7 @@
-# Sourced by the display tests: a private Xvfb at 1920 x 1080 with openbox, cleaned up on exit.
-# Gives $tmp, $pids, fail and start_x; start_x exits 77 (skipped) where no X server can start.
+# Sourced by the display tests: a private Xvfb (1920 x 1080 unless start_x is given a size) with
+# openbox, cleaned up on exit. Gives $tmp, $pids, fail and start_x; start_x exits 77 (skipped)
+# where no X server can start. openbox reads $tmp/openbox.xml when a test wrote one (its margins
+# make the usable area smaller, as a panel does; `openbox --reconfigure` reads it again).
 for tool in Xvfb openbox xdotool import convert python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -17,7 +19,7 @@ start_x() {
   # Xvfb picks a free display itself and says which: tests running side by side never race
   # for one.
   : >"$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
   pids+=($!)
   local n=""
   for _ in $(seq 100); do
@@ -28,7 +30,42 @@ start_x() {
   done
   [ -n "$n" ] || { echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log" 2>/dev/null)"; exit 77; }
   export DISPLAY=":$n"
-  openbox >/dev/null 2>&1 &
+  if [ -e "$tmp/openbox.xml" ]; then
+    openbox --config-file "$tmp/openbox.xml" >/dev/null 2>&1 &
+  else
+    openbox >/dev/null 2>&1 &
+  fi
   pids+=($!)
   sleep 0.5
+}
+
+# The game's window (its geometry as "X,Y WxH "), found again after every change.
+# A search can meet a window going away (xdotool then stops with BadWindow): it is tried again.
+geometry() {
+  local w
+  for _ in 1 2 3; do
+    w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch 2>/dev/null | tail -n 1) &&
+      xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Position/ {print $2} /Geometry/ {print $2}' | tr '\n' ' ' &&
+      return 0
+  done
+  fail "no game window: $(cat "$tmp/game.log" 2>/dev/null)"
+}
+# Keys go to the focused window: make sure it is the game's (a busy window manager can be
+# late to give it back after a change), then press.
+press() {
+  local w
+  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window"
+  xdotool windowactivate --sync "$w" 2>/dev/null || true
+  xdotool key "$1"
+}
+# Waits (up to 15 s: a busy machine's window manager can be slow) for the window to reach a
+# geometry; fails with what it has otherwise.
+wait_geometry() {
+  local want="$1" why="$2" got=""
+  for _ in $(seq 60); do
+    got=$(geometry)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.25
+  done
+  fail "$why: $got"
 }

@@ -360,13 +360,15 @@ bool CSdlHost::PumpEvents()
         m_lpWindow && (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0;
     SDL_Event ev;
     bool bMoved = false, bResized = false;
-    bool bKeyWasDisplay = false; // the key that typed the next text was a display key
+    // The key that typed the next text: whether it was a display key, and whether Alt was
+    // held then (the queue may already hold Alt's release).
+    bool bKeyWasDisplay = false;
+    bool bKeyWithAlt = false;
     while ((!bMinimised || m_nPumps % 3 == 0) && SDL_PollEvent(&ev))
     {
         if (ev.type == SDL_TEXTINPUT && !bKeyWasDisplay && m_lpWindow)
         {
-            const CDisplayKeys::EAction e =
-                CDisplayKeys::FromText(ev.text.text, (SDL_GetModState() & KMOD_ALT) != 0);
+            const CDisplayKeys::EAction e = CDisplayKeys::FromText(ev.text.text, bKeyWithAlt);
             if (e != CDisplayKeys::EAction::kNone)
             {
                 ChangeDisplay(e == CDisplayKeys::EAction::kLarger ? +1 : -1, false);
@@ -377,6 +379,7 @@ bool CSdlHost::PumpEvents()
         {
             const int nCode = ToScanCode(ev.key.keysym.scancode);
             bKeyWasDisplay = false;
+            bKeyWithAlt = ev.type == SDL_KEYDOWN && (ev.key.keysym.mod & KMOD_ALT) != 0;
             // The display keys belong to the host: the game's key map never sees them.
             if (ev.type == SDL_KEYDOWN && m_lpWindow && HandleDisplayKey(ev.key))
             {
