@@ -14,6 +14,7 @@ void CFrameScaler::SetPlacement(int nFrameWidth, int nFrameHeight, const CRect& 
     m_nFrameHeight = nFrameHeight;
     m_rcPlace = rcPlace;
     m_nScale = 0;
+    m_bShownValid = false;
     m_aColumn.clear();
     m_aRow.clear();
     if (nFrameWidth <= 0 || nFrameHeight <= 0 || rcPlace.w <= 0 || rcPlace.h <= 0)
@@ -71,8 +72,46 @@ void CFrameScaler::Span(int nFrom0, int nFrom1, int nFrameSize, int nPlaceSize, 
     n1 = std::clamp(n1 + 1, 0, nPlaceSize);
 }
 
+CFrameScaler::CRect CFrameScaler::Tighten(const uint32_t* lpFrame, int nFramePitch, const CRect& rc)
+{
+    const size_t nSize = static_cast<size_t>(m_nFrameWidth) * static_cast<size_t>(m_nFrameHeight);
+    if (!m_bShownValid || m_anShown.size() != nSize)
+    {
+        return rc; // nothing to compare with: all of it
+    }
+    int nX0 = rc.x + rc.w, nX1 = rc.x, nY0 = -1, nY1 = -1;
+    for (int y = rc.y; y < rc.y + rc.h; ++y)
+    {
+        const uint32_t* lpNew = lpFrame + static_cast<std::ptrdiff_t>(y) * nFramePitch;
+        uint32_t* lpOld = m_anShown.data() + static_cast<std::ptrdiff_t>(y) * m_nFrameWidth;
+        int x0 = rc.x, x1 = rc.x + rc.w;
+        while (x0 < x1 && lpNew[x0] == lpOld[x0])
+        {
+            ++x0;
+        }
+        if (x0 == x1)
+        {
+            continue;
+        }
+        while (lpNew[x1 - 1] == lpOld[x1 - 1])
+        {
+            --x1;
+        }
+        std::memcpy(lpOld + x0, lpNew + x0, static_cast<size_t>(x1 - x0) * 4);
+        nX0 = std::min(nX0, x0);
+        nX1 = std::max(nX1, x1);
+        nY0 = nY0 < 0 ? y : nY0;
+        nY1 = y + 1;
+    }
+    if (nY0 < 0)
+    {
+        return {};
+    }
+    return {nX0, nY0, nX1 - nX0, nY1 - nY0};
+}
+
 CFrameScaler::CRect CFrameScaler::Draw(const uint32_t* lpFrame, int nFramePitch,
-                                       const CRect& rcFrame, const CPixels& target) const
+                                       const CRect& rcFrame, const CPixels& target, bool bWhole)
 {
     CRect rc{std::max(rcFrame.x, 0), std::max(rcFrame.y, 0), 0, 0};
     rc.w = std::min(rcFrame.x + rcFrame.w, m_nFrameWidth) - rc.x;
@@ -83,11 +122,53 @@ CFrameScaler::CRect CFrameScaler::Draw(const uint32_t* lpFrame, int nFramePitch,
     {
         return {};
     }
+    const size_t nSize = static_cast<size_t>(m_nFrameWidth) * static_cast<size_t>(m_nFrameHeight);
+    const bool bCompare = !bWhole && m_bShownValid && m_anShown.size() == nSize;
+    if (!bCompare)
+    {
+        // Drawn as it is; nothing is compared with until the whole frame has been drawn once.
+        m_anShown.resize(nSize);
+        m_bShownValid = rc.x == 0 && rc.y == 0 && rc.w == m_nFrameWidth && rc.h == m_nFrameHeight;
+    }
     if (m_nScale > 0)
     {
-        DrawWhole(lpFrame, nFramePitch, rc, target);
-        return {m_rcPlace.x + rc.x * m_nScale, m_rcPlace.y + rc.y * m_nScale, rc.w * m_nScale,
-                rc.h * m_nScale};
+        CRect rcDrawn;
+        switch (m_nScale)
+        {
+        case 1:
+            rcDrawn = DrawWhole<1>(lpFrame, nFramePitch, rc, target, bCompare);
+            break;
+        case 2:
+            rcDrawn = DrawWhole<2>(lpFrame, nFramePitch, rc, target, bCompare);
+            break;
+        case 3:
+            rcDrawn = DrawWhole<3>(lpFrame, nFramePitch, rc, target, bCompare);
+            break;
+        case 4:
+            rcDrawn = DrawWhole<4>(lpFrame, nFramePitch, rc, target, bCompare);
+            break;
+        default:
+            rcDrawn = DrawWhole<0>(lpFrame, nFramePitch, rc, target, bCompare);
+            break;
+        }
+        if (rcDrawn.w <= 0)
+        {
+            return {};
+        }
+        return {m_rcPlace.x + rcDrawn.x * m_nScale, m_rcPlace.y + rcDrawn.y * m_nScale,
+                rcDrawn.w * m_nScale, rcDrawn.h * m_nScale};
+    }
+    if (bCompare)
+    {
+        rc = Tighten(lpFrame, nFramePitch, rc);
+        if (rc.w <= 0 || rc.h <= 0)
+        {
+            return {};
+        }
+    }
+    else
+    {
+        Keep(lpFrame, nFramePitch, rc.y, rc.x, rc.x + rc.w, rc.h);
     }
     int nX0 = 0, nX1 = 0, nY0 = 0, nY1 = 0;
     Span(rc.x, rc.x + rc.w, m_nFrameWidth, m_rcPlace.w, nX0, nX1);
@@ -97,32 +178,87 @@ CFrameScaler::CRect CFrameScaler::Draw(const uint32_t* lpFrame, int nFramePitch,
     return {m_rcPlace.x + rcOut.x, m_rcPlace.y + rcOut.y, rcOut.w, rcOut.h};
 }
 
-void CFrameScaler::DrawWhole(const uint32_t* lpFrame, int nFramePitch, const CRect& rc,
-                             const CPixels& target) const
+void CFrameScaler::Keep(const uint32_t* lpFrame, int nFramePitch, int y, int x0, int x1, int nRows)
 {
-    const int s = m_nScale;
-    const size_t nRowBytes = static_cast<size_t>(rc.w) * static_cast<size_t>(s) * 4;
+    for (int i = 0; i < nRows; ++i, ++y)
+    {
+        std::memcpy(m_anShown.data() + static_cast<std::ptrdiff_t>(y) * m_nFrameWidth + x0,
+                    lpFrame + static_cast<std::ptrdiff_t>(y) * nFramePitch + x0,
+                    static_cast<size_t>(x1 - x0) * 4);
+    }
+}
+
+// S is the scale where it is known when compiled (the common ones, unrolled), 0 otherwise.
+template <int S>
+CFrameScaler::CRect CFrameScaler::DrawWhole(const uint32_t* lpFrame, int nFramePitch,
+                                            const CRect& rc, const CPixels& target, bool bCompare)
+{
+    // Pixels alike for this many in a row end a run: shorter gaps are drawn through.
+    constexpr int kGap = 8;
+    const int s = S > 0 ? S : m_nScale;
+    int nX0 = rc.x + rc.w, nX1 = rc.x, nY0 = -1, nY1 = -1;
     for (int y = rc.y; y < rc.y + rc.h; ++y)
     {
-        const uint32_t* lpSrc = lpFrame + static_cast<std::ptrdiff_t>(y) * nFramePitch + rc.x;
-        uint32_t* lpFirst = target.lpPixels +
-                            static_cast<std::ptrdiff_t>(m_rcPlace.y + y * s) * target.nPitch +
-                            m_rcPlace.x + rc.x * s;
-        uint32_t* lpOut = lpFirst;
-        for (int x = 0; x < rc.w; ++x)
+        const uint32_t* lpSrc = lpFrame + static_cast<std::ptrdiff_t>(y) * nFramePitch;
+        const uint32_t* lpOld = m_anShown.data() + static_cast<std::ptrdiff_t>(y) * m_nFrameWidth;
+        uint32_t* lpRow =
+            target.lpPixels + static_cast<std::ptrdiff_t>(m_rcPlace.y + y * s) * target.nPitch +
+            m_rcPlace.x;
+        const int nEnd = rc.x + rc.w;
+        int x = rc.x;
+        while (x < nEnd)
         {
-            const uint32_t c = lpSrc[x];
-            for (int k = 0; k < s; ++k)
+            int x0 = x, x1 = nEnd;
+            if (bCompare)
             {
-                *lpOut++ = c;
+                while (x0 < nEnd && lpSrc[x0] == lpOld[x0])
+                {
+                    ++x0;
+                }
+                if (x0 == nEnd)
+                {
+                    break;
+                }
+                int nLast = x0;
+                for (x1 = x0 + 1; x1 < nEnd && x1 - nLast <= kGap; ++x1)
+                {
+                    if (lpSrc[x1] != lpOld[x1])
+                    {
+                        nLast = x1;
+                    }
+                }
+                x1 = nLast + 1;
             }
-        }
-        // The block's other rows are the same row again.
-        for (int k = 1; k < s; ++k)
-        {
-            std::memcpy(lpFirst + static_cast<std::ptrdiff_t>(k) * target.nPitch, lpFirst, nRowBytes);
+            x = x1;
+            Keep(lpFrame, nFramePitch, y, x0, x1, 1);
+            uint32_t* lpFirst = lpRow + static_cast<std::ptrdiff_t>(x0) * s;
+            uint32_t* lpOut = lpFirst;
+            for (int i = x0; i < x1; ++i)
+            {
+                const uint32_t c = lpSrc[i];
+                for (int k = 0; k < s; ++k)
+                {
+                    *lpOut++ = c;
+                }
+            }
+            // The block's other rows are the same row again.
+            const size_t nBytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(s) * 4;
+            for (int k = 1; k < s; ++k)
+            {
+                std::memcpy(lpFirst + static_cast<std::ptrdiff_t>(k) * target.nPitch, lpFirst,
+                            nBytes);
+            }
+            nX0 = std::min(nX0, x0);
+            nX1 = std::max(nX1, x1);
+            nY0 = nY0 < 0 ? y : nY0;
+            nY1 = y + 1;
         }
     }
+    if (nY0 < 0)
+    {
+        return {};
+    }
+    return {nX0, nY0, nX1 - nX0, nY1 - nY0};
 }
 
 namespace

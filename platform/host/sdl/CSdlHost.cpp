@@ -606,7 +606,7 @@ void CSdlHost::PresentToSurface(const CDIB32& frame)
     {
         m_Scaler.ClearBars(target);
         m_Scaler.Draw(frame.GetPtr(), frame.GetWidth(),
-                      {0, 0, frame.GetWidth(), frame.GetHeight()}, target);
+                      {0, 0, frame.GetWidth(), frame.GetHeight()}, target, true);
         m_aUpdate.push_back(SDL_Rect{0, 0, lpDraw->w, lpDraw->h});
     }
     else
