@@ -15,9 +15,10 @@ settings="$tmp/home/.config/starcatch/settings.ini"
 margin() {
   printf '<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc"><margins><top>%s</top><bottom>0</bottom><left>0</left><right>0</right></margins></openbox_config>\n' "$1" >"$tmp/openbox.xml"
 }
+# start [VAR=VALUE ...]: the game, with the user's own variables if given.
 start() {
   (cd "$tmp/cwd" && exec env -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" \
-    "$game" >"$tmp/game.log" 2>&1) &
+    "$@" "$game" >"$tmp/game.log" 2>&1) &
   game_pid=$!
   pids+=($game_pid)
 }
@@ -79,6 +80,39 @@ grep -qx Scale=2 "$settings" || fail "the smaller area rewrote the chosen scale"
 margin 0
 openbox --reconfigure
 wait_geometry "320,60 1280x960 " "the window did not come back to the chosen scale"
+stop
+
+# The user's SDL variables: SDL's own renderer for the window's surface still shows the sharp
+# 2x picture, centred; a scale quality the game does not use is named on standard error.
+start SDL_FRAMEBUFFER_ACCELERATION=1 SDL_RENDER_SCALE_QUALITY=linear
+wait_geometry "320,60 1280x960 " "the 2x window with SDL_FRAMEBUFFER_ACCELERATION=1"
+check_window() {
+  local w
+  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1)
+  import -window "$w" "$tmp/win.png"
+  convert "$tmp/win.png" -depth 8 "rgb:$tmp/win.rgb"
+  python3 - "$tmp/win.rgb" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+W, H = 1280, 960
+assert len(data) == W * H * 3, len(data)
+px = lambda x, y: data[(y * W + x) * 3:(y * W + x) * 3 + 3]
+lit = [(x, y) for y in range(0, H, 2) for x in range(0, W, 2) if px(x, y) != b"\0\0\0"]
+assert len(lit) > 2000, len(lit)
+assert min(x for x, _ in lit) < 100 and max(x for x, _ in lit) > W - 100, "not spread across"
+assert min(y for _, y in lit) < 100 and max(y for _, y in lit) > H - 100, "not spread down"
+for y in range(0, H, 2):
+    for x in range(0, W, 2):
+        p = px(x, y)
+        assert px(x + 1, y) == p and px(x, y + 1) == p and px(x + 1, y + 1) == p, ("block", x, y)
+PY
+}
+for try in $(seq 20); do
+  if check_window 2>"$tmp/check.log"; then break; fi
+  [ "$try" = 20 ] && fail "the 2x picture through SDL's renderer: $(tail -n 1 "$tmp/check.log")"
+  sleep 0.5
+done
+grep -q 'SDL_RENDER_SCALE_QUALITY is not used' "$tmp/game.log" || fail "no line for SDL_RENDER_SCALE_QUALITY: $(cat "$tmp/game.log")"
 stop
 
 # A smaller screen: a saved 4x full screen fits by aspect (1024 x 768 in the middle); the
