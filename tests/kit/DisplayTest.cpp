@@ -1,5 +1,8 @@
+#include "platform/host/sdl/CDisplayKeys.h"
 #include "platform/host/sdl/CDisplayLayout.h"
 #include "platform/host/sdl/CDisplaySettings.h"
+#include "platform/host/sdl/CPointerHider.h"
+#include "platform/host/sdl/CScreenWatcher.h"
 #include "platform/host/sdl/CSdlPads.h"
 #include "tests/CAsOrdinaryUser.h"
 #include "tests/CTempDir.h"
@@ -299,4 +302,64 @@ TEST(SdlPads, APadPluggedInSteersAndPulledOutLetsGo)
         EXPECT_EQ(state.nLeftY, 0);
     }
     SDL_Quit();
+}
+
+TEST(DisplayKeys, KnownByWhatTheyMeanOnAnyLayout)
+{
+    using E = CDisplayKeys::EAction;
+    const struct
+    {
+        const char* lpWhat;
+        int nScancode, nKeycode;
+        bool bAlt;
+        E e;
+    } aCase[] = {
+        {"F11", SDL_SCANCODE_F11, SDLK_F11, false, E::kFullscreen},
+        {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, true, E::kFullscreen},
+        {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, true, E::kFullscreen},
+        {"Enter alone", SDL_SCANCODE_RETURN, SDLK_RETURN, false, E::kNone},
+        {"US Alt+=", SDL_SCANCODE_EQUALS, SDLK_EQUALS, true, E::kLarger},
+        {"US Alt+-", SDL_SCANCODE_MINUS, SDLK_MINUS, true, E::kSmaller},
+        {"German Alt+- (beside the full stop)", SDL_SCANCODE_SLASH, SDLK_MINUS, true, E::kSmaller},
+        {"German Alt++ (beside Ü)", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, true, E::kLarger},
+        {"German Alt+ß (where US minus is)", SDL_SCANCODE_MINUS, 0xDF, true, E::kNone},
+        {"keypad minus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, true, E::kSmaller},
+        {"keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, true, E::kLarger},
+        {"minus without Alt", SDL_SCANCODE_MINUS, SDLK_MINUS, false, E::kNone},
+        {"French 6 (its key code is the digit)", SDL_SCANCODE_6, SDLK_6, true, E::kNone},
+    };
+    for (const auto& c : aCase)
+    {
+        EXPECT_EQ(CDisplayKeys::FromKey(c.nScancode, c.nKeycode, c.bAlt), c.e) << c.lpWhat;
+    }
+    // What the French 6 key types says it: minus.
+    EXPECT_EQ(CDisplayKeys::FromText("-", true), E::kSmaller);
+    EXPECT_EQ(CDisplayKeys::FromText("+", true), E::kLarger);
+    EXPECT_EQ(CDisplayKeys::FromText("-", false), E::kNone);
+    EXPECT_EQ(CDisplayKeys::FromText("6", true), E::kNone);
+}
+
+TEST(ScreenWatcher, LooksOnceASecondAndTellsOnlyAChange)
+{
+    CScreenWatcher watcher;
+    EXPECT_TRUE(watcher.IsDue(5000));
+    EXPECT_FALSE(watcher.Update(5000, {0, 0, 1920, 1080})) << "the first look is no change";
+    EXPECT_FALSE(watcher.IsDue(5999));
+    EXPECT_TRUE(watcher.IsDue(6000));
+    EXPECT_FALSE(watcher.Update(6000, {0, 0, 1920, 1080}));
+    EXPECT_TRUE(watcher.Update(7000, {0, 64, 1920, 1016})) << "a panel came";
+    EXPECT_TRUE(watcher.Update(8000, {0, 0, 1366, 768})) << "a new resolution";
+    EXPECT_FALSE(watcher.Update(9000, {0, 0, 1366, 768}));
+}
+
+TEST(PointerHider, HidesAfterASecondWithoutMovingAndShowsOnTheNextMove)
+{
+    CPointerHider pointer;
+    EXPECT_TRUE(pointer.IsShown(100)) << "shown as the window opens";
+    EXPECT_TRUE(pointer.IsShown(1099));
+    EXPECT_FALSE(pointer.IsShown(1100));
+    pointer.OnMove(5000);
+    EXPECT_TRUE(pointer.IsShown(5000));
+    EXPECT_TRUE(pointer.IsShown(5999));
+    EXPECT_FALSE(pointer.IsShown(6000));
 }
