@@ -1,19 +1,12 @@
 #!/usr/bin/env bash
 # The running game's processor time on the title at 1x in a window, 2x full screen (1920 x 1080)
-# and 4x full screen (3840 x 2160), each under its own Xvfb with openbox, side by side in one
-# table; the X server's share beside it. No GPU is used: Xvfb has none.
-# Usage: bench/display-bench.sh GAME [SECONDS] (default 20 s a case, after 3 s to settle).
+# and 4x full screen (3840 x 2160), each under its own Xvfb with openbox (the display tests'
+# session), side by side in one table; the X server's share beside it. No GPU is used: Xvfb has
+# none. Usage: bench/display-bench.sh GAME [SECONDS] (default 20 s a case, after 3 s to settle).
 set -euo pipefail
 game=$(realpath "$1")
 seconds=${2:-20}
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../tests/display/xsession.sh"
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -21,30 +14,21 @@ run_case() {
   local name="$1" size="$2" scale="$3" full="$4" dir="$tmp/$1"
   mkdir -p -m 0700 "$dir/run" "$dir/home/.config/starcatch" "$dir/cwd"
   printf '[Display]\nScale=%s\nFullscreen=%s\n' "$scale" "$full" >"$dir/home/.config/starcatch/settings.ini"
-  : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
-  local xvfb=$!
-  pids+=($xvfb)
-  local n=""
-  for _ in $(seq 100); do
-    n=$(tr -dc 0-9 <"$dir/display")
-    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
-  done
-  DISPLAY=":$n" openbox >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 1
-  (cd "$dir/cwd" && exec env -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER DISPLAY=":$n" HOME="$dir/home" \
+  start_x "$size"
+  local xvfb=${pids[0]}
+  (cd "$dir/cwd" && exec env -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$dir/home" \
     XDG_RUNTIME_DIR="$dir/run" "$game" >"$dir/game.log" 2>&1) &
   local game_pid=$!
   pids+=($game_pid)
   sleep 3
+  kill -0 "$game_pid" 2>/dev/null || fail "the game did not start: $(cat "$dir/game.log")"
   local g0 x0 g1 x1
-  kill -0 "$game_pid" 2>/dev/null || { echo "the game did not start: $(cat "$dir/game.log")" >&2; exit 1; }
   g0=$(cpu "$game_pid"); x0=$(cpu "$xvfb")
   sleep "$seconds"
   g1=$(cpu "$game_pid"); x1=$(cpu "$xvfb")
-  kill "$game_pid"; wait "$game_pid" 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  pids=()
   awk -v n="$name" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v t="$ticks" -v s="$seconds" \
     'BEGIN { printf "| %s | %.2f %% | %.2f %% |\n", n, 100 * g / t / s, 100 * x / t / s }'
 }

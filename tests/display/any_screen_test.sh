@@ -86,32 +86,8 @@ stop
 # 2x picture, centred; a scale quality the game does not use is named on standard error.
 start SDL_FRAMEBUFFER_ACCELERATION=1 SDL_RENDER_SCALE_QUALITY=linear
 wait_geometry "320,60 1280x960 " "the 2x window with SDL_FRAMEBUFFER_ACCELERATION=1"
-check_window() {
-  local w
-  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1)
-  import -window "$w" "$tmp/win.png"
-  convert "$tmp/win.png" -depth 8 "rgb:$tmp/win.rgb"
-  python3 - "$tmp/win.rgb" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-W, H = 1280, 960
-assert len(data) == W * H * 3, len(data)
-px = lambda x, y: data[(y * W + x) * 3:(y * W + x) * 3 + 3]
-lit = [(x, y) for y in range(0, H, 2) for x in range(0, W, 2) if px(x, y) != b"\0\0\0"]
-assert len(lit) > 2000, len(lit)
-assert min(x for x, _ in lit) < 100 and max(x for x, _ in lit) > W - 100, "not spread across"
-assert min(y for _, y in lit) < 100 and max(y for _, y in lit) > H - 100, "not spread down"
-for y in range(0, H, 2):
-    for x in range(0, W, 2):
-        p = px(x, y)
-        assert px(x + 1, y) == p and px(x, y + 1) == p and px(x + 1, y + 1) == p, ("block", x, y)
-PY
-}
-for try in $(seq 20); do
-  if check_window 2>"$tmp/check.log"; then break; fi
-  [ "$try" = 20 ] && fail "the 2x picture through SDL's renderer: $(tail -n 1 "$tmp/check.log")"
-  sleep 0.5
-done
+game_window() { timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1; }
+until_passes "the 2x picture through SDL's renderer" check_picture "$(game_window)" 1280 960 0 0 1280 960 2
 grep -q 'SDL_RENDER_SCALE_QUALITY is not used' "$tmp/game.log" || fail "no line for SDL_RENDER_SCALE_QUALITY: $(cat "$tmp/game.log")"
 stop
 
@@ -123,30 +99,7 @@ pids=()
 printf '[Display]\nScale=4\nFullscreen=1\n' >"$settings"
 start_x 1366x768
 start
-check_aspect() {
-  import -window root "$tmp/full.png"
-  convert "$tmp/full.png" -depth 8 "rgb:$tmp/full.rgb"
-  python3 - "$tmp/full.rgb" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-W, H = 1366, 768
-assert len(data) == W * H * 3, len(data)
-px = lambda x, y: data[(y * W + x) * 3:(y * W + x) * 3 + 3]
-L, R = 171, 1195
-for y in range(0, H, 3):
-    for x in list(range(0, L, 3)) + list(range(R, W, 3)):
-        assert px(x, y) == b"\0\0\0", ("bar not black", x, y)
-lit = [(x, y) for y in range(0, H, 2) for x in range(L, R, 2) if px(x, y) != b"\0\0\0"]
-assert len(lit) > 2000, len(lit)
-assert min(x for x, _ in lit) < L + 150 and max(x for x, _ in lit) > R - 150, "not spread across"
-assert min(y for _, y in lit) < 150 and max(y for _, y in lit) > H - 150, "not spread down"
-PY
-}
-for try in $(seq 20); do
-  if check_aspect 2>"$tmp/check.log"; then break; fi
-  [ "$try" = 20 ] && fail "the aspect fit on 1366 x 768: $(tail -n 1 "$tmp/check.log")"
-  sleep 0.5
-done
+until_passes "the aspect fit on 1366 x 768" check_picture root 1366 768 171 0 1195 768 1
 press F11
 wait_geometry "363,144 640x480 " "the window on 1366 x 768"
 wait_setting Fullscreen=0 "the window was not kept"

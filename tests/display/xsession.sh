@@ -69,3 +69,41 @@ wait_geometry() {
   done
   fail "$why: $got"
 }
+# check_picture WHERE W H L T R B S: the picture of WHERE (a window's id, or root) is W x H,
+# black outside the game's rectangle [L, R) x [T, B), something drawn near each of that
+# rectangle's edges, and at a whole scale S > 1 made of whole S x S blocks (sharp).
+check_picture() {
+  import -window "$1" "$tmp/picture.png"
+  convert "$tmp/picture.png" -depth 8 "rgb:$tmp/picture.rgb"
+  python3 - "$tmp/picture.rgb" "${@:2}" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+W, H, L, T, R, B, S = map(int, sys.argv[2:])
+assert len(data) == W * H * 3, ("size", len(data))
+px = lambda x, y: data[(y * W + x) * 3:(y * W + x) * 3 + 3]
+for y in range(0, H, 3):
+    for x in range(0, W, 3):
+        if not (L <= x < R and T <= y < B):
+            assert px(x, y) == b"\0\0\0", ("bar not black", x, y, px(x, y))
+lit = [(x, y) for y in range(T, B, 2) for x in range(L, R, 2) if px(x, y) != b"\0\0\0"]
+assert len(lit) > 2000, ("little drawn", len(lit))
+assert min(x for x, _ in lit) < L + 200 and max(x for x, _ in lit) > R - 200, "not spread across"
+assert min(y for _, y in lit) < T + 200 and max(y for _, y in lit) > B - 200, "not spread down"
+if S > 1:
+    for y in range(T, B, S):
+        for x in range(L, R, S):
+            p = px(x, y)
+            assert all(px(x + i, y + j) == p for i in range(S) for j in range(S)), ("block", x, y)
+PY
+}
+# until_passes WHY COMMAND...: runs a check until it passes (the picture takes a moment after a
+# change), 20 tries half a second apart; fails with WHY and the check's last words otherwise.
+until_passes() {
+  local why="$1"
+  shift
+  for _ in $(seq 20); do
+    "$@" 2>"$tmp/check.log" && return 0
+    sleep 0.5
+  done
+  fail "$why: $(tail -n 1 "$tmp/check.log")"
+}

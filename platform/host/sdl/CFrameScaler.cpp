@@ -4,6 +4,33 @@
 #include <cstddef>
 #include <cstring>
 
+namespace
+{
+// The bounds of the rows' runs drawn.
+class CBounds
+{
+  public:
+    void Add(int x0, int x1, int y)
+    {
+        m_nX0 = std::min(m_nX0, x0);
+        m_nX1 = std::max(m_nX1, x1);
+        m_nY0 = m_nY0 < 0 ? y : m_nY0;
+        m_nY1 = y + 1;
+    }
+    CDisplayLayout::CRect Get() const
+    {
+        if (m_nY0 < 0)
+        {
+            return {};
+        }
+        return {m_nX0, m_nY0, m_nX1 - m_nX0, m_nY1 - m_nY0};
+    }
+
+  private:
+    int m_nX0 = 1 << 30, m_nX1 = -1, m_nY0 = -1, m_nY1 = -1;
+};
+} // namespace
+
 void CFrameScaler::SetPlacement(int nFrameWidth, int nFrameHeight, const CRect& rcPlace)
 {
     if (nFrameWidth == m_nFrameWidth && nFrameHeight == m_nFrameHeight && rcPlace == m_rcPlace)
@@ -79,7 +106,7 @@ CFrameScaler::CRect CFrameScaler::Tighten(const uint32_t* lpFrame, int nFramePit
     {
         return rc; // nothing to compare with: all of it
     }
-    int nX0 = rc.x + rc.w, nX1 = rc.x, nY0 = -1, nY1 = -1;
+    CBounds bounds;
     for (int y = rc.y; y < rc.y + rc.h; ++y)
     {
         const uint32_t* lpNew = lpFrame + static_cast<std::ptrdiff_t>(y) * nFramePitch;
@@ -98,16 +125,9 @@ CFrameScaler::CRect CFrameScaler::Tighten(const uint32_t* lpFrame, int nFramePit
             --x1;
         }
         std::memcpy(lpOld + x0, lpNew + x0, static_cast<size_t>(x1 - x0) * 4);
-        nX0 = std::min(nX0, x0);
-        nX1 = std::max(nX1, x1);
-        nY0 = nY0 < 0 ? y : nY0;
-        nY1 = y + 1;
+        bounds.Add(x0, x1, y);
     }
-    if (nY0 < 0)
-    {
-        return {};
-    }
-    return {nX0, nY0, nX1 - nX0, nY1 - nY0};
+    return bounds.Get();
 }
 
 CFrameScaler::CRect CFrameScaler::Draw(const uint32_t* lpFrame, int nFramePitch,
@@ -196,7 +216,7 @@ CFrameScaler::CRect CFrameScaler::DrawWhole(const uint32_t* lpFrame, int nFrameP
     // Pixels alike for this many in a row end a run: shorter gaps are drawn through.
     constexpr int kGap = 8;
     const int s = S > 0 ? S : m_nScale;
-    int nX0 = rc.x + rc.w, nX1 = rc.x, nY0 = -1, nY1 = -1;
+    CBounds bounds;
     for (int y = rc.y; y < rc.y + rc.h; ++y)
     {
         const uint32_t* lpSrc = lpFrame + static_cast<std::ptrdiff_t>(y) * nFramePitch;
@@ -248,17 +268,10 @@ CFrameScaler::CRect CFrameScaler::DrawWhole(const uint32_t* lpFrame, int nFrameP
                 std::memcpy(lpFirst + static_cast<std::ptrdiff_t>(k) * target.nPitch, lpFirst,
                             nBytes);
             }
-            nX0 = std::min(nX0, x0);
-            nX1 = std::max(nX1, x1);
-            nY0 = nY0 < 0 ? y : nY0;
-            nY1 = y + 1;
+            bounds.Add(x0, x1, y);
         }
     }
-    if (nY0 < 0)
-    {
-        return {};
-    }
-    return {nX0, nY0, nX1 - nX0, nY1 - nY0};
+    return bounds.Get();
 }
 
 namespace
