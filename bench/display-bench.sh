@@ -26,9 +26,7 @@ run_case() {
   g0=$(cpu "$game_pid"); x0=$(cpu "$xvfb")
   sleep "$seconds"
   g1=$(cpu "$game_pid"); x1=$(cpu "$xvfb")
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  pids=()
+  stop_x
   awk -v n="$name" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v t="$ticks" -v s="$seconds" \
     'BEGIN { printf "| %s | %.2f %% | %.2f %% |\n", n, 100 * g / t / s, 100 * x / t / s }'
 }

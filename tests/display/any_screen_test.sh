@@ -3,7 +3,8 @@
 # after a start gives a centred 2x window; Alt+Minus and Alt+Plus by their meaning on German and
 # French layouts; a usable area that shrinks under the game (a panel) steps the window down,
 # centred on what is left, and back up when it grows, with the chosen scale kept in the file;
-# on 1366 x 768 the full screen fits by aspect, and a saved Scale=4 stays saved there.
+# on 1366 x 768 the full screen fits by aspect, and a saved Scale=4 stays saved there; the first
+# window on a 4K screen is 3x.
 # Usage: any_screen_test.sh GAME. Exits 77 (skipped) where no X server or setxkbmap is there.
 set -euo pipefail
 game=$(realpath "$1")
@@ -93,9 +94,7 @@ stop
 
 # A smaller screen: a saved 4x full screen fits by aspect (1024 x 768 in the middle); the
 # window is 1x, centred; Scale=4 stays in the file.
-for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-wait 2>/dev/null || true
-pids=()
+stop_x
 printf '[Display]\nScale=4\nFullscreen=1\n' >"$settings"
 start_x 1366x768
 start
@@ -104,5 +103,13 @@ press F11
 wait_geometry "363,144 640x480 " "the window on 1366 x 768"
 wait_setting Fullscreen=0 "the window was not kept"
 grep -qx Scale=4 "$settings" || fail "the smaller screen rewrote the chosen scale"
+stop
+
+# A first start on a 4K screen, nothing saved: 3x (three quarters of the screen), centred.
+stop_x
+rm "$settings"
+start_x 3840x2160
+start
+wait_geometry "960,360 1920x1440 " "the first window on 4K"
 stop
 echo "any-screen test passed"
