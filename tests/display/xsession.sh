@@ -1,6 +1,7 @@
 # Sourced by the display tests: a private Xvfb (1920 x 1080 unless start_x is given a size) with
-# openbox, cleaned up on exit. Gives $tmp, $pids, fail and start_x; start_x exits 77 (skipped)
-# where no X server can start. openbox reads $tmp/openbox.xml when a test wrote one (its margins
+# openbox, cleaned up on exit. Gives $tmp, $pids, fail, start_x and stop_x, and for the game's
+# window geometry, press, wait_geometry, check_picture and until_passes; start_x exits 77
+# (skipped) where no X server can start. openbox reads $tmp/openbox.xml when a test wrote one (its margins
 # make the usable area smaller, as a panel does; `openbox --reconfigure` reads it again).
 for tool in Xvfb openbox xdotool import convert python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
