@@ -14,9 +14,20 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# Ends the X server and everything started with it, for a new start_x.
+# Ends everything started, one at a time, the last first and the X server last (a client whose
+# server went first can hang), for a new start_x; whatever has not gone within five seconds is
+# killed, so that no test waits on it.
 stop_x() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  local i p
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    p=${pids[i]}
+    kill "$p" 2>/dev/null || true
+    for _ in $(seq 50); do
+      kill -0 "$p" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$p" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
   pids=()
 }
