@@ -33,3 +33,8 @@ void CFrameTimer::PaceFrame()
     // suspended machine): restart the schedule rather than race through a burst of frames.
     m_nSlotStart = nLate < kRestartLateness ? nNow - nLate : nNow;
 }
+
+void CFrameTimer::StartNewSlot()
+{
+    m_nSlotStart = m_lpClock->GetTicks();
+}

@@ -163,7 +163,15 @@ TEST(KeyVocabulary, EveryHostMapsEveryGameKeyAlike)
     {
         EXPECT_EQ(CKeys::FromBrowserCode(lpCode), 0) << lpCode;
     }
-    EXPECT_EQ(CKeyScript::ScanCodeOf("Tab"), 0);
+    // Scripts press any key of the table by its name, as the player's bindings name it, in
+    // either case; nothing else.
+    for (const CKeyInfo& key : CKeys::Table())
+    {
+        EXPECT_EQ(CKeyScript::ScanCodeOf(key.lpName), key.nScan) << key.lpName;
+    }
+    EXPECT_EQ(CKeyScript::ScanCodeOf("tab"), 0x0F);
+    EXPECT_EQ(CKeyScript::ScanCodeOf("Tabb"), 0);
+    EXPECT_EQ(CKeyScript::ScanCodeOf(""), 0);
 }
 
 TEST(KeyVocabulary, TableRowsAreRealAndDistinct)
