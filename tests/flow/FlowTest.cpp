@@ -249,6 +249,42 @@ TEST(ShellFlow, AGamepadPlaysExactlyLikeTheKeyboard)
     EXPECT_LT(after.at("y").get<int>(), before.at("y").get<int>());
 }
 
+TEST(ShellFlow, AGentleDiagonalOnTheStickStepsLikeTwoArrows)
+{
+    // A third of the way to a corner (8485 from the centre, each axis only 6000 of it) counts
+    // as the stick's diagonal, as far as a quarter along one axis counts as that direction.
+    const std::string strStart = "2 F2 down\n3 F2 up\n";
+    CRunner keys, pad;
+    ASSERT_EQ(keys.Run(300, strStart + "200 Right down\n200 Up down\n260 Right up\n260 Up up\n"),
+              0)
+        << keys.Stderr();
+    ASSERT_EQ(pad.Run(300, strStart + "200 PadLeftX 6000\n200 PadLeftY -6000\n"
+                                      "260 PadLeftX 0\n260 PadLeftY 0\n"),
+              0)
+        << pad.Stderr();
+    ASSERT_EQ(keys.Frames().size(), pad.Frames().size());
+    for (size_t i = 0; i < keys.Frames().size(); ++i)
+    {
+        ASSERT_EQ(keys.Frames()[i], pad.Frames()[i]) << "frame " << i + 1;
+    }
+    const auto& before = *keys.Actors(keys.Frames()[198], "CPlayer").at(0);
+    const auto& after = *keys.Actors(keys.Frames()[250], "CPlayer").at(0);
+    EXPECT_GT(after.at("x").get<int>(), before.at("x").get<int>());
+    EXPECT_LT(after.at("y").get<int>(), before.at("y").get<int>());
+}
+
+TEST(ShellFlow, TheRunnerNeverPauses)
+{
+    // The pause keys and the pad's pause button change no frame of a replay.
+    const std::string strKeys = "10 F2 down\n12 F2 up\n";
+    const std::string strPauses = "30 P down\n31 P up\n90 Pause down\n95 Pause up\n"
+                                  "150 PadY down\n151 PadY up\n";
+    CRunner plain, paused;
+    ASSERT_EQ(plain.Run(240, strKeys), 0) << plain.Stderr();
+    ASSERT_EQ(paused.Run(240, strKeys + strPauses), 0) << paused.Stderr();
+    EXPECT_EQ(plain.Frames(), paused.Frames());
+}
+
 TEST(ShellFlow, TheRecordedRoadStillGivesEveryFrameItGave)
 {
     // Frames recorded from a build checked pixel by pixel: any change a player would see
