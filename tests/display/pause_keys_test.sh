@@ -82,7 +82,7 @@ playing=$(wait_moving "$playing" "the title does not run")
 [ "${playing%% *}" -gt 159 ] || fail "the title has nothing bright: $playing"
 
 # Another window takes the focus: the game stands still, its picture dimmed.
-xmessage -geometry 300x100+0+0 "another window" &
+xmessage -geometry 300x100+0+0 "another window" >/dev/null 2>&1 &
 pids+=($!)
 other=$(timeout 10 xdotool search --sync --onlyvisible --class Xmessage | tail -n 1) || fail "no other window"
 activate "$other"
@@ -115,9 +115,15 @@ wait_count 'going on' 2 "restored, the game did not go on"
 # on to the next pause, no more frames than the time between allows at 30 a second.
 press p
 frame=$(wait_line 'paused by hand at frame' "P did not pause")
+for _ in $(seq 40); do
+  still=$(shot) && [ "${still%% *}" -le 159 ] && break
+  sleep 0.25
+done
 t0=$(date +%s%N)
 press p
 wait_count 'going on' 3 "P again did not go on"
+# Two pictures after the still one: frames ran with P up, so the next P is a new press.
+wait_moving "$(wait_moving "$still" "P again did not go on")" "the game stands still after P" >/dev/null
 press p
 wait_count 'paused by hand' 2 "P did not pause again"
 t1=$(date +%s%N)
@@ -144,6 +150,18 @@ for _ in $(seq 80); do
 done
 kill -0 "$game_pid" 2>/dev/null && fail "Q, bound to Back, did not leave the title"
 wait "$game_pid" || fail "the game did not end with 0: $(cat "$tmp/game.log")"
+
+# Paused, it still answers a second copy (which then ends with 0 at once) and ends cleanly on
+# SIGTERM.
+start
+activate "$win"
+wait_moving "$(shot)" "the title does not run" >/dev/null
+activate "$other"
+wait_count 'paused in the background' 1 "focus lost, the game did not pause"
+(cd "$tmp/cwd" && env -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" \
+  timeout 20 "$game" >"$tmp/second.log" 2>&1) || fail "a second copy, the first paused: $(cat "$tmp/second.log")"
+kill -TERM "$game_pid"
+wait "$game_pid" || fail "SIGTERM did not end the paused game cleanly: $(cat "$tmp/game.log")"
 
 # PauseOnFocusLoss=0: the game runs on behind another window.
 printf '[Display]\nPauseOnFocusLoss=0\n' >"$settings"

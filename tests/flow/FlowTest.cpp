@@ -11,6 +11,19 @@
 
 // Frames() index i is frame i + 1.
 
+namespace
+{
+// Two runs gave the same trace, frame for frame (a difference names its first frame).
+void ExpectSameFrames(const CRunner& a, const CRunner& b)
+{
+    ASSERT_EQ(a.Frames().size(), b.Frames().size());
+    for (size_t i = 0; i < a.Frames().size(); ++i)
+    {
+        ASSERT_EQ(a.Frames()[i], b.Frames()[i]) << "frame " << i + 1;
+    }
+}
+} // namespace
+
 TEST(ShellFlow, EscOnTheTitleEndsTheFrameUnpresented)
 {
     CRunner r;
@@ -234,11 +247,7 @@ TEST(ShellFlow, AGamepadPlaysExactlyLikeTheKeyboard)
     CRunner keys, pad;
     ASSERT_EQ(keys.Run(330, strKeys), 0) << keys.Stderr();
     ASSERT_EQ(pad.Run(330, strPad), 0) << pad.Stderr();
-    ASSERT_EQ(keys.Frames().size(), pad.Frames().size());
-    for (size_t i = 0; i < keys.Frames().size(); ++i)
-    {
-        ASSERT_EQ(keys.Frames()[i], pad.Frames()[i]) << "frame " << i + 1;
-    }
+    ExpectSameFrames(keys, pad);
     // And the player did move: the test would pass vacuously on a pad that does nothing.
     const int nPlay = keys.FirstFrameInScene(2);
     ASSERT_GE(nPlay, 0);
@@ -262,11 +271,7 @@ TEST(ShellFlow, AGentleDiagonalOnTheStickStepsLikeTwoArrows)
                                       "260 PadLeftX 0\n260 PadLeftY 0\n"),
               0)
         << pad.Stderr();
-    ASSERT_EQ(keys.Frames().size(), pad.Frames().size());
-    for (size_t i = 0; i < keys.Frames().size(); ++i)
-    {
-        ASSERT_EQ(keys.Frames()[i], pad.Frames()[i]) << "frame " << i + 1;
-    }
+    ExpectSameFrames(keys, pad);
     const auto& before = *keys.Actors(keys.Frames()[198], "CPlayer").at(0);
     const auto& after = *keys.Actors(keys.Frames()[250], "CPlayer").at(0);
     EXPECT_GT(after.at("x").get<int>(), before.at("x").get<int>());
@@ -282,7 +287,7 @@ TEST(ShellFlow, TheRunnerNeverPauses)
     CRunner plain, paused;
     ASSERT_EQ(plain.Run(240, strKeys), 0) << plain.Stderr();
     ASSERT_EQ(paused.Run(240, strKeys + strPauses), 0) << paused.Stderr();
-    EXPECT_EQ(plain.Frames(), paused.Frames());
+    ExpectSameFrames(plain, paused);
 }
 
 TEST(ShellFlow, TheRecordedRoadStillGivesEveryFrameItGave)
