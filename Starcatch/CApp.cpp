@@ -2,8 +2,10 @@
 
 #include "Starcatch/scenes/CSceneMaker.h"
 #include "platform/CHost.h"
+#include "platform/input/CKeyBindings.h"
 #include "platform/input/CKeys.h"
 #include "platform/loop/CFrameTimer.h"
+#include "platform/loop/CPause.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/loop/CWarningBox.h"
 #include "platform/store/CProfile.h"
@@ -50,6 +52,7 @@ void CApp::RunMain()
     m_lpKeyboard = m_KeyMap.GetDevice(0);
     m_KeyMap.MapKey(CKeys::kVKeyF2, m_lpKeyboard, CKeys::kF2);
     m_KeyMap.MapKey(CKeys::kVKeyF3, m_lpKeyboard, CKeys::kF3);
+    ApplyKeyBindings();
     g_lpApp = this;
 
     // Without its pictures or its font the game would show an empty field: say what is
@@ -80,10 +83,15 @@ void CApp::RunMain()
         CSceneSwitcher switcher(new CSceneMaker(this));
         switcher.SwitchTo(0);
         m_nSelectStage = GetPlayMaxStage();
+        CPause pause(m_KeyMap, timer, m_Screen);
 
         while (m_lpMainWindow && m_lpMainWindow->PumpMessages())
         {
             m_KeyMap.Refresh();
+            if (!pause.Hold())
+            {
+                break; // closed while paused
+            }
             if (switcher.OnDraw(&m_Screen))
             {
                 if (s_lpObserver)
@@ -101,6 +109,22 @@ void CApp::RunMain()
         }
         UnmapShellKeys();
     }
+}
+
+void CApp::ApplyKeyBindings()
+{
+    CHost* lpHost = CHost::GetCurrent();
+    if (!lpHost)
+    {
+        return;
+    }
+    CKeyBindings bindings;
+    std::string strWarning;
+    if (!bindings.Parse(lpHost->GetKeyBindings(), strWarning))
+    {
+        std::fprintf(stderr, "starcatch: settings.ini: %s\n", strWarning.c_str());
+    }
+    bindings.Apply(m_KeyMap);
 }
 
 void CApp::UnmapShellKeys()

@@ -57,6 +57,8 @@ class CApp : public CAppRunner
 
   private:
     bool LoadPictures(std::string& strError);
+    // The player's keys for the game's actions, as the host has them (none: the defaults).
+    void ApplyKeyBindings();
     void UnmapShellKeys();
 
     bool m_bWriteFailureReported = false;

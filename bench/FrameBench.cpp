@@ -25,6 +25,7 @@ class CNullHost final : public CHost
     bool OpenWindow(const WindowOptions&) override { return true; }
     void CloseWindow() override {}
     bool PumpEvents() override { return true; }
+    bool WaitEvents() override { return true; }
     void GetKeyboardState(CKeyboardState& state) override { state.fill(false); }
     void Present(const CDIB32& frame) override
     {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CDIB32;
 struct WindowOptions;
@@ -35,6 +36,14 @@ struct CPadState
         kA, // the south face button
         kStart,
         kBack,
+        kB, // east
+        kX, // west
+        kY, // north
+        kLeftShoulder,
+        kRightShoulder,
+        kLeftStick, // the sticks pressed in
+        kRightStick,
+        kGuide,
         kButtonCount,
     };
     std::array<bool, kButtonCount> abButton{};
@@ -60,6 +69,21 @@ class CHost : public CClock
     virtual void Present(const CDIB32& frame) = 0;
     // A modal message box where there is a display; the kit has already written standard error.
     virtual void ShowMessage(const std::string& strTitle, const std::string& strText) = 0;
+
+    // Pausing, for a host with a window. The headless runner and the browser never pause, so
+    // a replay runs exactly as it was recorded.
+    virtual bool CanPause() const { return false; }
+    // True while the window is in the background (lost the focus, or minimised) and the
+    // player lets that pause the game.
+    virtual bool IsInBackground() const { return false; }
+    // Sleeps until the window system has something to say, then handles it as PumpEvents
+    // does: a paused game costs no processor time. False once the window was asked to close.
+    virtual bool WaitEvents() = 0;
+    // Shows picture instead of the game's frame until the next Present, repainting it as the
+    // window needs; the game's own frame stays as it was.
+    virtual void PresentStill(const CDIB32& /*picture*/) {}
+    // The player's key bindings as "action=names" lines, none for the defaults.
+    virtual std::vector<std::string> GetKeyBindings() const { return {}; }
 
     // Memory the host shows without a copy (a window's own surface), for the screen to draw
     // the next frames straight into; nullptr where there is none. Before the host lets go of

@@ -11,7 +11,7 @@ case "${1:-play}" in
 play) ;;
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
-    dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool x11-xkb-utils imagemagick weston
+    dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool x11-xkb-utils x11-utils imagemagick weston
     emscripten python3-fonttools brotli chromium file mmdebstrap git)
   # Node (for the browser test's Playwright) may come from elsewhere; Debian's otherwise.
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -2,6 +2,7 @@
 
 #include "platform/CHost.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,19 @@ class CFakeHost : public CHost
     bool OpenWindow(const WindowOptions&) override { return true; }
     void CloseWindow() override {}
     bool PumpEvents() override { return true; }
+    bool CanPause() const override { return m_bCanPause; }
+    bool IsInBackground() const override { return m_bBackground; }
+    // Runs the test's step for each wait; false once the step closed the window.
+    bool WaitEvents() override
+    {
+        ++m_nWaits;
+        if (m_fnOnWait)
+        {
+            m_fnOnWait();
+        }
+        return !m_bClosed;
+    }
+    void PresentStill(const CDIB32&) override { ++m_nStills; }
     void GetKeyboardState(CKeyboardState& state) override { state = m_abKey; }
     void Present(const CDIB32&) override { ++m_nPresents; }
     uint64_t GetTicks() override { return m_nNow; }
@@ -24,6 +38,12 @@ class CFakeHost : public CHost
     bool TakeNewSlotRequest() override { return std::exchange(m_bNewSlot, false); }
 
     CKeyboardState m_abKey{};
+    bool m_bCanPause = false;
+    bool m_bBackground = false;
+    bool m_bClosed = false;
+    std::function<void()> m_fnOnWait;
+    int m_nWaits = 0;
+    int m_nStills = 0;
     uint64_t m_nNow = 0;
     std::vector<uint32_t> m_anSleep;
     int m_nPresents = 0;

@@ -28,13 +28,14 @@ CKeyMap::CKeyMap(CHost* lpHost)
         {CKeys::kVKeyLeft, CKeys::kKeypad4},  {CKeys::kVKeyRight, CKeys::kRight},
         {CKeys::kVKeyRight, CKeys::kKeypad6}, {CKeys::kVKeySpace, CKeys::kSpace},
         {CKeys::kVKeyEnter, CKeys::kEnter},   {CKeys::kVKeyEnter, CKeys::kKeypadEnter},
+        {CKeys::kVKeyPause, CKeys::kP},       {CKeys::kVKeyPause, CKeys::kPause},
     };
     for (const auto& [nVKey, nKey] : aDefault)
     {
         MapKey(nVKey, lpKeyboard, nKey);
     }
     // Gamepads play like the keyboard: D-pad and stick steer, A is Space, Start starts a game
-    // as F2 does, Back is Esc.
+    // as F2 does, Back is Esc; Y, which the game does not use, pauses.
     m_aDevice.push_back(std::make_unique<CPadDevice>(lpHost));
     CKeyDevice* lpPad = m_aDevice[1].get();
     const std::pair<int, int> aPad[] = {
@@ -43,7 +44,7 @@ CKeyMap::CKeyMap(CHost* lpHost)
         {CKeys::kVKeyDown, CPadDevice::kStickDown},   {CKeys::kVKeyLeft, CPadDevice::kButtonLeft},
         {CKeys::kVKeyLeft, CPadDevice::kStickLeft},   {CKeys::kVKeyRight, CPadDevice::kButtonRight},
         {CKeys::kVKeyRight, CPadDevice::kStickRight}, {CKeys::kVKeySpace, CPadDevice::kButtonA},
-        {CKeys::kVKeyF2, CPadDevice::kButtonStart},
+        {CKeys::kVKeyF2, CPadDevice::kButtonStart},   {CKeys::kVKeyPause, CPadDevice::kButtonY},
     };
     for (const auto& [nVKey, nKey] : aPad)
     {
@@ -82,6 +83,15 @@ void CKeyMap::UnmapKey(int nVKey, CKeyDevice* lpDevice, int nKey)
         return;
     }
     std::erase(it->second, CPhysicalKey{lpDevice, nKey});
+}
+
+void CKeyMap::UnmapDevice(int nVKey, CKeyDevice* lpDevice)
+{
+    auto it = m_mapVKey.find(nVKey);
+    if (it != m_mapVKey.end())
+    {
+        std::erase_if(it->second, [&](const CPhysicalKey& k) { return k.first == lpDevice; });
+    }
 }
 
 void CKeyMap::Refresh()

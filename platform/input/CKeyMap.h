@@ -43,6 +43,8 @@ class CKeyMap
     CKeyDevice* GetDevice(int nDevice);
     void MapKey(int nVKey, CKeyDevice* lpDevice, int nKey);
     void UnmapKey(int nVKey, CKeyDevice* lpDevice, int nKey);
+    // Every key of the device, off the virtual key.
+    void UnmapDevice(int nVKey, CKeyDevice* lpDevice);
 
     // Takes a new snapshot of every device, keeps the previous one and ends any Suppress.
     void Refresh();

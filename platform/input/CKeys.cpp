@@ -1,5 +1,6 @@
 #include "platform/input/CKeys.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -32,7 +33,7 @@ constexpr CKeyInfo s_aKey[] = {
     {"U", 0x16, 24, nullptr, false},
     {"I", 0x17, 12, nullptr, false},
     {"O", 0x18, 18, nullptr, false},
-    {"P", 0x19, 19, nullptr, false},
+    {"P", CKeys::kP, 19, nullptr, false},
     {"LeftBracket", 0x1A, 47, nullptr, false},
     {"RightBracket", 0x1B, 48, nullptr, false},
     {"Enter", CKeys::kEnter, 40, "Enter", true},
@@ -93,10 +94,13 @@ constexpr CKeyInfo s_aKey[] = {
     {"KPPeriod", 0x53, 99, nullptr, false},
     {"F11", CKeys::kF11, 68, "F11", false},
     {"F12", 0x58, 69, nullptr, false},
+    {"KPEquals", 0x8D, 103, nullptr, false},
     {"KPEnter", CKeys::kKeypadEnter, 88, "NumpadEnter", true},
     {"RCtrl", 0x9D, 228, nullptr, false},
     {"KPDivide", 0xB5, 84, nullptr, false},
+    {"PrintScreen", 0xB7, 70, nullptr, false},
     {"RAlt", 0xB8, 230, nullptr, false},
+    {"Pause", CKeys::kPause, 72, nullptr, false},
     {"Home", 0xC7, 74, nullptr, false},
     {"Up", CKeys::kUp, 82, "ArrowUp", true},
     {"PageUp", 0xC9, 75, nullptr, false},
@@ -107,6 +111,9 @@ constexpr CKeyInfo s_aKey[] = {
     {"PageDown", 0xD1, 78, nullptr, false},
     {"Insert", 0xD2, 73, nullptr, false},
     {"Delete", 0xD3, 76, nullptr, false},
+    {"LWin", 0xDB, 227, nullptr, false},
+    {"RWin", 0xDC, 231, nullptr, false},
+    {"Menu", 0xDD, 101, nullptr, false},
 };
 // clang-format on
 
@@ -156,7 +163,22 @@ const CKeyInfo* CKeys::Find(int nScan)
 
 int CKeys::FromName(std::string_view strName)
 {
-    return GameKey([&](const CKeyInfo& key) { return strName == key.lpName; });
+    for (const CKeyInfo& key : s_aKey)
+    {
+        if (SameName(strName, key.lpName))
+        {
+            return key.nScan;
+        }
+    }
+    return 0;
+}
+
+bool CKeys::SameName(std::string_view strA, std::string_view strB)
+{
+    const auto Lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return strA.size() == strB.size() &&
+           std::equal(strA.begin(), strA.end(), strB.begin(),
+                      [&](char a, char b) { return Lower(a) == Lower(b); });
 }
 
 int CKeys::FromBrowserCode(std::string_view strCode)

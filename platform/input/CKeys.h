@@ -7,11 +7,11 @@
 // what each host calls it. A host without a code for it has 0 or nullptr there.
 struct CKeyInfo
 {
-    const char* lpName;    // its name, which the key scripts use for a game key
+    const char* lpName;    // its name, as the key scripts and the player's bindings give it
     int nScan;             // set-1 scan code, what the key map reads
     int nSdl;              // SDL_Scancode (the USB usage number), checked against SDL's enum
     const char* lpBrowser; // KeyboardEvent.code, nullptr when the page leaves the key alone
-    bool bGame;            // the game's: scripts press it, the page hands it to the game
+    bool bGame;            // the game's by default: the page hands it to the game
 };
 
 // The keys' one vocabulary: the set-1 codes the game, the display keys and the key scripts
@@ -24,6 +24,7 @@ class CKeys
         kEsc = 0x01,
         kMinus = 0x0C,
         kEquals = 0x0D,
+        kP = 0x19,
         kEnter = 0x1C,
         kSpace = 0x39,
         kF2 = 0x3C,
@@ -36,6 +37,7 @@ class CKeys
         kKeypad2 = 0x50,
         kF11 = 0x57,
         kKeypadEnter = 0x9C,
+        kPause = 0xC5,
         kUp = 0xC8,
         kLeft = 0xCB,
         kRight = 0xCD,
@@ -53,6 +55,7 @@ class CKeys
         kVKeyEnter = 6,
         kVKeyF2 = 15,
         kVKeyF3 = 16,
+        kVKeyPause = 20, // the loop's, not the game's: P, Pause and the pad's Y
     };
     // How the stage in play stands.
     enum EResult
@@ -67,9 +70,13 @@ class CKeys
     static std::span<const CKeyInfo> Table();
     // The row of a set-1 code, or nullptr.
     static const CKeyInfo* Find(int nScan);
-    // Set-1 code of a game key's script name or KeyboardEvent.code, 0 for any other.
+    // Set-1 code of a key's name (any key of the table, as the key scripts and the player's
+    // bindings name them; letters in either case), 0 for none.
     static int FromName(std::string_view strName);
+    // Set-1 code of a game key's KeyboardEvent.code, 0 for any other.
     static int FromBrowserCode(std::string_view strCode);
+    // Names compare without regard to the case of ASCII letters.
+    static bool SameName(std::string_view strA, std::string_view strB);
     // Set-1 code of an SDL scancode, 0 when it has none.
     static int FromSdl(int nSdl);
 };

@@ -15,7 +15,8 @@ class CFrameTimer
 
     void SetFrameRate(int nFramesPerSecond);
     void PaceFrame();
-    // The schedule goes on from now: the time before it is not made up.
+    // The next frame's slot starts now: after the loop stood still (a pause, a display switch)
+    // no frames run to make up the time, however short the stop was.
     void StartNewSlot();
 
     static constexpr uint64_t kRestartLateness = 250;

@@ -226,6 +226,28 @@ int CIniText::ParseInt(const std::string& strText)
     return static_cast<int>(nValue); // modular since C++20
 }
 
+std::vector<std::string> CIniText::SectionLines(const std::string& strContent,
+                                                const std::string& strSection)
+{
+    std::vector<std::string> astrLine;
+    const std::vector<CLine> aLine = SplitLines(strContent);
+    const CLocation loc = Locate(strContent, aLine, strSection, "");
+    if (loc.nSectionLine < 0)
+    {
+        return astrLine;
+    }
+    for (auto i = static_cast<size_t>(loc.nSectionLine) + 1;
+         i <= static_cast<size_t>(loc.nLastInSection); ++i)
+    {
+        std::string strLine = Trim(strContent, aLine[i].nBegin, aLine[i].nEnd);
+        if (!strLine.empty())
+        {
+            astrLine.push_back(std::move(strLine));
+        }
+    }
+    return astrLine;
+}
+
 bool CIniText::FindValue(const std::string& strContent, const std::string& strSection,
                          const std::string& strKey, std::string& strValue)
 {

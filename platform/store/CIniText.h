@@ -19,6 +19,10 @@ class CIniText
     // The text with the key set, the section (and the key) added at the end when missing.
     static std::string SetValue(const std::string& strContent, const std::string& strSection,
                                 const std::string& strKey, const std::string& strValue);
+    // The first matching section's lines, trimmed, blank lines left out (a section read whole,
+    // as the key bindings are); none when the section is missing.
+    static std::vector<std::string> SectionLines(const std::string& strContent,
+                                                 const std::string& strSection);
     // Leading white space, one sign, then decimal digits; anything after them is ignored.
     // Digits beyond 32 bits wrap, as the Windows conversion does.
     static int ParseInt(const std::string& strText);

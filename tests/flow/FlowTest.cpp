@@ -11,6 +11,19 @@
 
 // Frames() index i is frame i + 1.
 
+namespace
+{
+// Two runs gave the same trace, frame for frame (a difference names its first frame).
+void ExpectSameFrames(const CRunner& a, const CRunner& b)
+{
+    ASSERT_EQ(a.Frames().size(), b.Frames().size());
+    for (size_t i = 0; i < a.Frames().size(); ++i)
+    {
+        ASSERT_EQ(a.Frames()[i], b.Frames()[i]) << "frame " << i + 1;
+    }
+}
+} // namespace
+
 TEST(ShellFlow, EscOnTheTitleEndsTheFrameUnpresented)
 {
     CRunner r;
@@ -220,33 +233,63 @@ TEST(ShellFlow, TheSoftwareCentresScreenshotsAreFramesAsTheRunnerDumpsThem)
 
 TEST(ShellFlow, AGamepadPlaysExactlyLikeTheKeyboard)
 {
-    // The same game twice: F2, then left, up and a diagonal, by keys and then by the pad's
-    // Start, D-pad and stick.
-    const std::string strKeys = "2 F2 down\n3 F2 up\n"
-                                "200 Left down\n240 Left up\n"
-                                "230 Up down\n280 Up up\n"
-                                "290 Right down\n290 Down down\n310 Right up\n310 Down up\n";
-    const std::string strPad =
-        "2 PadStart down\n3 PadStart up\n"
-        "200 PadLeft down\n240 PadLeft up\n"
-        "230 PadLeftY -20000\n280 PadLeftY -3000\n"
-        "290 PadLeftX 32767\n290 PadLeftY 32767\n310 PadLeftX 0\n310 PadLeftY 0\n";
-    CRunner keys, pad;
-    ASSERT_EQ(keys.Run(330, strKeys), 0) << keys.Stderr();
-    ASSERT_EQ(pad.Run(330, strPad), 0) << pad.Stderr();
-    ASSERT_EQ(keys.Frames().size(), pad.Frames().size());
-    for (size_t i = 0; i < keys.Frames().size(); ++i)
+    // The same game twice, by keys and then by the pad, and how the player must have moved
+    // between two frames (the test would pass vacuously on a pad that does nothing).
+    const struct
     {
-        ASSERT_EQ(keys.Frames()[i], pad.Frames()[i]) << "frame " << i + 1;
+        const char* lpName;
+        std::string strKeys;
+        std::string strPad;
+        size_t nBefore, nAfter; // Frames() indexes
+        int nDx, nDy;           // the signs of the move
+    } aCase[] = {
+        // F2, then left, up and a diagonal, by the pad's Start, D-pad and stick.
+        {"D-pad and stick", "2 F2 down\n3 F2 up\n"
+                            "200 Left down\n240 Left up\n"
+                            "230 Up down\n280 Up up\n"
+                            "290 Right down\n290 Down down\n310 Right up\n310 Down up\n",
+         "2 PadStart down\n3 PadStart up\n"
+         "200 PadLeft down\n240 PadLeft up\n"
+         "230 PadLeftY -20000\n280 PadLeftY -3000\n"
+         "290 PadLeftX 32767\n290 PadLeftY 32767\n310 PadLeftX 0\n310 PadLeftY 0\n",
+         199, 260, -1, -1},
+        // A third of the way to a corner (8485 from the centre, each axis only 6000 of it)
+        // is the stick's diagonal, as a quarter along one axis is that direction.
+        {"a gentle diagonal", "2 F2 down\n3 F2 up\n200 Right down\n200 Up down\n"
+                              "260 Right up\n260 Up up\n",
+         "2 F2 down\n3 F2 up\n200 PadLeftX 6000\n200 PadLeftY -6000\n"
+         "260 PadLeftX 0\n260 PadLeftY 0\n",
+         198, 250, 1, -1},
+    };
+    for (const auto& c : aCase)
+    {
+        SCOPED_TRACE(c.lpName);
+        CRunner keys, pad;
+        ASSERT_EQ(keys.Run(330, c.strKeys), 0) << keys.Stderr();
+        ASSERT_EQ(pad.Run(330, c.strPad), 0) << pad.Stderr();
+        ExpectSameFrames(keys, pad);
+        const int nPlay = keys.FirstFrameInScene(2);
+        ASSERT_GE(nPlay, 0);
+        ASSERT_LT(static_cast<size_t>(nPlay), c.nBefore);
+        const auto& before = *keys.Actors(keys.Frames()[c.nBefore], "CPlayer").at(0);
+        const auto& after = *keys.Actors(keys.Frames()[c.nAfter], "CPlayer").at(0);
+        const int nDx = after.at("x").get<int>() - before.at("x").get<int>();
+        const int nDy = after.at("y").get<int>() - before.at("y").get<int>();
+        EXPECT_EQ((nDx > 0) - (nDx < 0), c.nDx);
+        EXPECT_EQ((nDy > 0) - (nDy < 0), c.nDy);
     }
-    // And the player did move: the test would pass vacuously on a pad that does nothing.
-    const int nPlay = keys.FirstFrameInScene(2);
-    ASSERT_GE(nPlay, 0);
-    ASSERT_LT(nPlay, 199);
-    const auto& before = *keys.Actors(keys.Frames()[199], "CPlayer").at(0);
-    const auto& after = *keys.Actors(keys.Frames()[260], "CPlayer").at(0);
-    EXPECT_LT(after.at("x").get<int>(), before.at("x").get<int>());
-    EXPECT_LT(after.at("y").get<int>(), before.at("y").get<int>());
+}
+
+TEST(ShellFlow, TheRunnerNeverPauses)
+{
+    // The pause keys and the pad's pause button change no frame of a replay.
+    const std::string strKeys = "10 F2 down\n12 F2 up\n";
+    const std::string strPauses = "30 P down\n31 P up\n90 Pause down\n95 Pause up\n"
+                                  "150 PadY down\n151 PadY up\n";
+    CRunner plain, paused;
+    ASSERT_EQ(plain.Run(240, strKeys), 0) << plain.Stderr();
+    ASSERT_EQ(paused.Run(240, strKeys + strPauses), 0) << paused.Stderr();
+    ExpectSameFrames(plain, paused);
 }
 
 TEST(ShellFlow, TheRecordedRoadStillGivesEveryFrameItGave)

@@ -293,6 +293,21 @@ TEST(SdlPads, APadPluggedInSteersAndPulledOutLetsGo)
         EXPECT_TRUE(state.abButton[CPadState::kA]);
         pads.GetState(state);
         EXPECT_FALSE(state.abButton[CPadState::kA]);
+        // The buttons the game does not use by default, which the player may bind or pause
+        // with, are read too.
+        for (const auto& [nSdl, nButton] :
+             {std::pair{SDL_CONTROLLER_BUTTON_Y, CPadState::kY},
+              std::pair{SDL_CONTROLLER_BUTTON_B, CPadState::kB},
+              std::pair{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, CPadState::kLeftShoulder}})
+        {
+            SDL_JoystickSetVirtualButton(lpStick, nSdl, SDL_PRESSED);
+            Pump(pads);
+            pads.GetState(state);
+            EXPECT_TRUE(state.abButton[static_cast<size_t>(nButton)]) << nSdl;
+            SDL_JoystickSetVirtualButton(lpStick, nSdl, SDL_RELEASED);
+            Pump(pads);
+            pads.GetState(state);
+        }
         // Pulled out with Left still held: nothing stays down.
         pad.Detach();
         Pump(pads);

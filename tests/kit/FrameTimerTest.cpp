@@ -104,12 +104,17 @@ TEST(FrameTimer, AfterAStallTheHostAsksForANewSlotAndNoBurstOfFramesFollows)
         }
         EXPECT_FALSE(host.m_bNewSlot) << "the request is taken once";
     }
-    // Asking directly does the same.
+}
+
+TEST(FrameTimer, ANewSlotMakesUpNoTime)
+{
+    // A stop of 100 ms would be caught up over three frames; after StartNewSlot the next frame
+    // sleeps its whole slot and the schedule goes on as before.
     CFakeHost host;
     CFrameTimer timer(&host);
     timer.SetFrameRate(30);
     RunFrames(host, timer, 1);
-    host.m_nNow += 200;
+    host.m_nNow += 100;
     timer.StartNewSlot();
-    EXPECT_EQ(RunFrames(host, timer, 1), (std::vector<uint32_t>{33}));
+    EXPECT_EQ(RunFrames(host, timer, 4), (std::vector<uint32_t>{33, 33, 34, 33}));
 }

@@ -163,7 +163,15 @@ TEST(KeyVocabulary, EveryHostMapsEveryGameKeyAlike)
     {
         EXPECT_EQ(CKeys::FromBrowserCode(lpCode), 0) << lpCode;
     }
-    EXPECT_EQ(CKeyScript::ScanCodeOf("Tab"), 0);
+    // Scripts press any key of the table by its name, as the player's bindings name it, in
+    // either case; nothing else.
+    for (const CKeyInfo& key : CKeys::Table())
+    {
+        EXPECT_EQ(CKeyScript::ScanCodeOf(key.lpName), key.nScan) << key.lpName;
+    }
+    EXPECT_EQ(CKeyScript::ScanCodeOf("tab"), 0x0F);
+    EXPECT_EQ(CKeyScript::ScanCodeOf("Tabb"), 0);
+    EXPECT_EQ(CKeyScript::ScanCodeOf(""), 0);
 }
 
 TEST(KeyVocabulary, TableRowsAreRealAndDistinct)
@@ -275,4 +283,35 @@ TEST_F(PadTest, KeysAndPadTogether)
     // Suppress silences the pad too.
     keys.Suppress();
     EXPECT_FALSE(keys.IsKeyDown(3));
+}
+
+TEST_F(PadTest, TheDeadZoneIsRoundSoADiagonalCountsAsSoonAsAnAxis)
+{
+    // Stick positions over frames, and which of up (1) and right (4) are down after each.
+    const struct
+    {
+        int nX;
+        int nY;
+        bool bUp;
+        bool bRight;
+    } aStep[] = {
+        {5700, -5700, false, false}, // 8061 from the centre: inside
+        {5800, -5800, true, true},   // 8202: past a quarter, both at once
+        {4400, -4400, true, true},   // 6223: resting near it
+        {4300, -4300, false, false}, // 6081: let go
+        {20000, -7000, false, true}, // 19 degrees off the axis: right alone
+        {20000, -9000, true, true},  // 24 degrees: a diagonal
+        {20000, -6000, true, true},  // 17 degrees: the diagonal holds
+        {20000, -5000, false, true}, // 14 degrees: back to right alone
+        {0, 0, false, false},
+    };
+    for (const auto& step : aStep)
+    {
+        host.m_Pad.nLeftX = step.nX;
+        host.m_Pad.nLeftY = step.nY;
+        Frame();
+        EXPECT_EQ(keys.IsKeyDown(1), step.bUp) << step.nX << ", " << step.nY;
+        EXPECT_EQ(keys.IsKeyDown(4), step.bRight) << step.nX << ", " << step.nY;
+        EXPECT_FALSE(keys.IsKeyDown(2) || keys.IsKeyDown(3)) << step.nX << ", " << step.nY;
+    }
 }

@@ -39,6 +39,7 @@ class CSoakHost final : public CHost, public CFrameObserver
   public:
     bool OpenWindow(const WindowOptions&) override { return true; }
     void CloseWindow() override {}
+    bool WaitEvents() override { return true; }
     uint64_t GetTicks() override { return m_nTicks; }
     void Sleep(uint32_t n) override { m_nTicks += n; }
     // Read, so that every frame is drawn: a screen nobody looks at draws nothing.

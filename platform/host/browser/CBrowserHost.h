@@ -24,6 +24,9 @@ class CBrowserHost : public CHost
     bool OpenWindow(const WindowOptions& options) override;
     void CloseWindow() override;
     bool PumpEvents() override;
+    // The page never pauses the game (CanPause is false): the browser itself stops a hidden
+    // tab's timers.
+    bool WaitEvents() override { return PumpEvents(); }
     void GetKeyboardState(CKeyboardState& state) override;
     void GetPadState(CPadState& state) override;
     void Present(const CDIB32& frame) override;

@@ -16,6 +16,8 @@ class CHeadlessHost : public CHost
     bool OpenWindow(const WindowOptions& options) override;
     void CloseWindow() override {}
     bool PumpEvents() override;
+    // The runner never pauses (CanPause is false): nothing is waited for.
+    bool WaitEvents() override { return !m_bClosed; }
     void GetKeyboardState(CKeyboardState& state) override { state = m_abKey; }
     void GetPadState(CPadState& state) override { state = m_Pad; }
     void Present(const CDIB32& frame) override;

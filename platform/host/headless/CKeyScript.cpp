@@ -2,6 +2,7 @@
 
 #include "platform/CHost.h"
 #include "platform/input/CKeys.h"
+#include "platform/input/CPadDevice.h"
 #include "platform/store/CMessageText.h"
 
 #include <algorithm>
@@ -14,16 +15,7 @@ int CKeyScript::ScanCodeOf(const std::string& strName)
 
 int CKeyScript::PadButtonOf(const std::string& strName)
 {
-    static const char* const s_apName[CPadState::kButtonCount] = {
-        "PadUp", "PadDown", "PadLeft", "PadRight", "PadA", "PadStart", "PadBack"};
-    for (int i = 0; i < CPadState::kButtonCount; ++i)
-    {
-        if (strName == s_apName[i])
-        {
-            return i;
-        }
-    }
-    return -1;
+    return CPadDevice::ButtonFromName(strName);
 }
 
 bool CKeyScript::Parse(const std::string& strText, std::string& strError)
@@ -102,9 +94,9 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
             if (ev.nScanCode == 0 && ev.nPadButton < 0)
             {
                 return Fail(CMessageText::Quoted("unknown key ", astrWord[1]) +
-                            " (one of Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
-                            "KPEnter, PadUp PadDown PadLeft PadRight PadA PadStart PadBack, or the "
-                            "axes PadLeftX PadLeftY)");
+                            " (a key of the README's list such as Esc Up Space F2 KP8 W, a pad "
+                            "button such as PadUp PadA PadStart PadBack PadY, or the axes "
+                            "PadLeftX PadLeftY)");
             }
             if (astrWord[2] == "down")
             {

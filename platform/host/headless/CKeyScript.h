@@ -6,9 +6,9 @@
 
 // A replay script for the headless host. Each line is "FRAME KEY down", "FRAME KEY up",
 // "FRAME AXIS VALUE" or "FRAME close"; blank lines and lines starting with '#' are ignored.
-// Frames count from 1. KEY is a keyboard key or a gamepad button (PadUp PadDown PadLeft
-// PadRight PadA PadStart PadBack); AXIS is the left stick's PadLeftX or PadLeftY, VALUE from
-// -32768 to 32767.
+// Frames count from 1. KEY is a keyboard key by its name in the key table or a gamepad button
+// (PadUp PadDown PadLeft PadRight PadA PadStart PadBack PadB PadX PadY ...); AXIS is the left
+// stick's PadLeftX or PadLeftY, VALUE from -32768 to 32767.
 class CKeyScript
 {
   public:
@@ -27,8 +27,7 @@ class CKeyScript
     bool Parse(const std::string& strText, std::string& strError);
     const std::vector<CEvent>& GetEvents() const { return m_aEvent; }
 
-    // Set-1 scan code of a key name (Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8
-    // KPEnter), 0 for an unknown name.
+    // Set-1 scan code of a key name (any of the key table's), 0 for an unknown name.
     static int ScanCodeOf(const std::string& strName);
     // The CPadState button of a name, or -1.
     static int PadButtonOf(const std::string& strName);

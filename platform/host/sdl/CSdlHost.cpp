@@ -133,6 +133,10 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     {
         std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
     }
+    if (!m_Input.Load(m_strSettingsPath, strWarning))
+    {
+        std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
+    }
     // With nothing saved, the first window takes a good share of the screen (in real pixels:
     // the usable area is counted in them on X).
     const CDisplayLayout::CRect rcUsable = UsableArea();
@@ -364,7 +368,7 @@ bool CSdlHost::PumpEvents()
     // held then (the queue may already hold Alt's release).
     bool bKeyWasDisplay = false;
     bool bKeyWithAlt = false;
-    while ((!bMinimised || m_nPumps % 3 == 0) && SDL_PollEvent(&ev))
+    while ((!bMinimised || m_bWaiting || m_nPumps % 3 == 0) && SDL_PollEvent(&ev))
     {
         if (ev.type == SDL_TEXTINPUT && !bKeyWasDisplay && m_lpWindow)
         {
@@ -409,6 +413,11 @@ bool CSdlHost::PumpEvents()
         {
             m_bCloseRequested = true;
         }
+        if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                           ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+        {
+            m_bFocusLost = ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        }
         if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED &&
             ev.window.event != SDL_WINDOWEVENT_ENTER && ev.window.event != SDL_WINDOWEVENT_LEAVE)
         {
@@ -426,7 +435,8 @@ bool CSdlHost::PumpEvents()
     UpdatePointer(bMoved);
     // A raise request can wait a third of a second: asking every frame would cost a system
     // call 30 times a second for something that happens almost never.
-    if (m_lpLock && m_nPumps % 10 == 0 && m_lpLock->PollRaiseRequest() && m_lpWindow)
+    if (m_lpLock && (m_bWaiting || m_nPumps % 10 == 0) && m_lpLock->PollRaiseRequest() &&
+        m_lpWindow)
     {
         SDL_RestoreWindow(m_lpWindow.get());
         SDL_RaiseWindow(m_lpWindow.get());
@@ -480,6 +490,11 @@ void CSdlHost::Present(const CDIB32& frame)
         return;
     }
     ShowOnFirstFrame();
+    if (m_lpStill && &frame != m_lpStill.get())
+    {
+        m_lpStill.reset(); // the game goes on: its frame replaces the still picture whole
+        m_bWholeFrameDue = true;
+    }
     m_lpLastFrame = &frame;
     if (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED)
     {
@@ -711,4 +726,41 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
 int CSdlHost::ToScanCode(int nSdlScancode)
 {
     return CKeys::FromSdl(nSdlScancode);
+}
+
+bool CSdlHost::IsInBackground() const
+{
+    return m_Input.m_bPauseOnFocusLoss && m_lpWindow && m_bShown &&
+           (m_bFocusLost || (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0);
+}
+
+bool CSdlHost::WaitEvents()
+{
+    // A later copy's raise request comes through the lock, not as an event: waking a few times
+    // a second answers it well within its wait, at no cost worth counting.
+    constexpr int kLockWakeMs = 250;
+    // SDL would poll the pads every millisecond while it waits; they are read here instead,
+    // a frame's time apart, and only when a button can end the pause.
+    constexpr int kPadWakeMs = 33;
+    const bool bPads = m_lpPads && m_lpPads->GetCount() > 0 && !IsInBackground();
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    SDL_WaitEventTimeout(nullptr, bPads ? kPadWakeMs : kLockWakeMs);
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
+    m_bWaiting = true;
+    const bool bOpen = PumpEvents();
+    m_bWaiting = false;
+    if (m_lpStill && m_bWholeFrameDue)
+    {
+        Present(*m_lpStill); // exposed, restored, resized: shown again
+    }
+    return bOpen;
+}
+
+void CSdlHost::PresentStill(const CDIB32& picture)
+{
+    // The screen may draw in the window's own surface: its pixels go back to it first, so the
+    // still picture covers the window without touching the game's frame.
+    LetGoOfFrameMemory();
+    m_lpStill = std::make_unique<CDIB32>(picture);
+    Present(*m_lpStill);
 }

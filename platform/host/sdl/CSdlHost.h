@@ -3,6 +3,7 @@
 #include "platform/CHost.h"
 #include "platform/host/sdl/CDisplaySettings.h"
 #include "platform/host/sdl/CFrameScaler.h"
+#include "platform/host/sdl/CInputSettings.h"
 #include "platform/host/sdl/CPointerHider.h"
 #include "platform/host/sdl/CScreenWatcher.h"
 
@@ -52,6 +53,11 @@ class CSdlHost : public CHost
     void Sleep(uint32_t nMilliseconds) override;
     bool TakeNewSlotRequest() override;
     void ShowMessage(const std::string& strTitle, const std::string& strText) override;
+    bool CanPause() const override { return true; }
+    bool IsInBackground() const override;
+    bool WaitEvents() override;
+    void PresentStill(const CDIB32& picture) override;
+    std::vector<std::string> GetKeyBindings() const override { return m_Input.m_astrKeys; }
 
     // Set-1 scan code (0x80 added for extended keys) of an SDL scancode, 0 when it has none.
     static int ToScanCode(int nSdlScancode);
@@ -123,4 +129,10 @@ class CSdlHost : public CHost
     CScreenWatcher m_Watcher;
     CPointerHider m_Pointer;
     bool m_bPointerShown = true;
+    // Pausing: the focus went to another window; the picture shown while the game stands
+    // still; inside WaitEvents.
+    CInputSettings m_Input;
+    bool m_bFocusLost = false;
+    std::unique_ptr<CDIB32> m_lpStill;
+    bool m_bWaiting = false;
 };

@@ -23,6 +23,22 @@ int ButtonOf(int nSdlButton)
         return CPadState::kStart;
     case SDL_CONTROLLER_BUTTON_BACK:
         return CPadState::kBack;
+    case SDL_CONTROLLER_BUTTON_B:
+        return CPadState::kB;
+    case SDL_CONTROLLER_BUTTON_X:
+        return CPadState::kX;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return CPadState::kY;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return CPadState::kLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return CPadState::kRightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return CPadState::kLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return CPadState::kRightStick;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return CPadState::kGuide;
     default:
         return -1;
     }

@@ -1,0 +1,65 @@
+#include "platform/loop/CPause.h"
+
+#include "platform/CHost.h"
+#include "platform/input/CKeyMap.h"
+#include "platform/input/CKeys.h"
+#include "platform/loop/CFrameTimer.h"
+#include "platform/screen/CDIBDraw.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+CPause::CPause(CKeyMap& keys, CFrameTimer& timer, CDIBDraw& screen, CHost* lpHost)
+    : m_Keys(keys), m_Timer(timer), m_Screen(screen),
+      m_lpHost(lpHost ? lpHost : CHost::GetCurrent())
+{
+    const char* lpLog = std::getenv("STARCATCH_PAUSE_LOG");
+    m_bLog = lpLog && *lpLog;
+}
+
+bool CPause::Hold()
+{
+    ++m_nFrame;
+    if (!m_lpHost || !m_lpHost->CanPause())
+    {
+        return true;
+    }
+    bool bByHand = m_Keys.IsKeyPushed(CKeys::kVKeyPause);
+    if (!bByHand && !m_lpHost->IsInBackground())
+    {
+        return true;
+    }
+    Log(bByHand ? "paused by hand" : "paused in the background");
+    // The frame last shown, as the screen still holds it: the picture stays, only darker.
+    m_Still = *m_Screen.GetSecondary();
+    m_Still.SubColor(kDim);
+    m_lpHost->PresentStill(m_Still);
+    for (;;)
+    {
+        if (!m_lpHost->WaitEvents())
+        {
+            return false;
+        }
+        m_Keys.Refresh();
+        if (m_Keys.IsKeyPushed(CKeys::kVKeyPause))
+        {
+            bByHand = !bByHand;
+        }
+        if (!bByHand && !m_lpHost->IsInBackground())
+        {
+            break;
+        }
+    }
+    m_Timer.StartNewSlot();
+    Log("going on");
+    return true;
+}
+
+void CPause::Log(const char* lpWhat) const
+{
+    if (m_bLog)
+    {
+        std::fprintf(stderr, "starcatch: %s at frame %llu\n", lpWhat,
+                     static_cast<unsigned long long>(m_nFrame));
+    }
+}

@@ -1,0 +1,151 @@
+#include "platform/loop/CPause.h"
+
+#include "platform/input/CKeyMap.h"
+#include "platform/input/CKeys.h"
+#include "platform/loop/CFrameTimer.h"
+#include "platform/screen/CDIBDraw.h"
+#include "tests/CFakeHost.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A host whose pad is set by hand, and which keeps the still picture it is shown.
+struct CPauseHost : CFakeHost
+{
+    CPadState m_Pad;
+    std::vector<uint32_t> m_adwStill;
+    void GetPadState(CPadState& state) override { state = m_Pad; }
+    void PresentStill(const CDIB32& picture) override
+    {
+        CFakeHost::PresentStill(picture);
+        m_adwStill.assign(picture.GetPtr(), picture.GetPtr() + picture.GetWidth() * picture.GetHeight());
+    }
+};
+
+struct PauseTest : ::testing::Test
+{
+    CPauseHost host;
+    CKeyMap keys{&host};
+    CFrameTimer timer{&host};
+    CDIBDraw screen;
+    CPause pause{keys, timer, screen, &host};
+    PauseTest()
+    {
+        host.m_bCanPause = true;
+        timer.SetFrameRate(30);
+    }
+    // One frame's top: the key snapshot, then the pause.
+    bool Top()
+    {
+        keys.Refresh();
+        return pause.Hold();
+    }
+    // The waits' script: at wait N (from 1) set key nScan to bDown, or the background.
+    void OnWaits(std::vector<std::function<void()>> afn)
+    {
+        host.m_fnOnWait = [this, afn]
+        {
+            host.m_nNow += 40;
+            if (static_cast<size_t>(host.m_nWaits) <= afn.size())
+            {
+                afn[static_cast<size_t>(host.m_nWaits) - 1]();
+            }
+        };
+    }
+};
+} // namespace
+
+TEST_F(PauseTest, PPausesAndPResumesWithTheFrameDimmedBesideIt)
+{
+    screen.GetSecondary()->Clear(0x00A08010);
+    host.m_abKey[CKeys::kP] = true;
+    OnWaits({[&] { host.m_abKey[CKeys::kP] = false; }, [] {},
+             [&] { host.m_abKey[CKeys::kP] = true; }});
+    ASSERT_TRUE(Top());
+    EXPECT_EQ(host.m_nWaits, 3) << "held until P went down again";
+    EXPECT_EQ(host.m_nStills, 1);
+    ASSERT_FALSE(host.m_adwStill.empty());
+    EXPECT_EQ(host.m_adwStill[0], 0x00402000u) << "each channel 0x60 darker, none below 0";
+    EXPECT_EQ(screen.GetSecondary()->GetPixel(0, 0), 0x00A08010u) << "the game's frame as it was";
+    // Held down still, P is no new push: the next frames play.
+    host.m_fnOnWait = nullptr;
+    EXPECT_TRUE(Top());
+    EXPECT_EQ(host.m_nWaits, 3);
+    EXPECT_EQ(pause.GetFrame(), 2u);
+}
+
+TEST_F(PauseTest, ThePauseKeysAndThePadsY)
+{
+    const struct
+    {
+        int nScan;
+        int nButton;
+    } aCase[] = {{CKeys::kP, -1}, {CKeys::kPause, -1}, {0, CPadState::kY}};
+    for (const auto& c : aCase)
+    {
+        host.m_nWaits = 0;
+        host.m_abKey.fill(false);
+        host.m_Pad = CPadState{};
+        ASSERT_TRUE(Top());
+        const auto Press = [&](bool bDown)
+        {
+            if (c.nScan)
+            {
+                host.m_abKey[static_cast<size_t>(c.nScan)] = bDown;
+            }
+            else
+            {
+                host.m_Pad.abButton[static_cast<size_t>(c.nButton)] = bDown;
+            }
+        };
+        Press(true);
+        OnWaits({[&] { Press(false); }, [&] { Press(true); }});
+        ASSERT_TRUE(Top());
+        EXPECT_EQ(host.m_nWaits, 2) << c.nScan << " " << c.nButton;
+    }
+}
+
+TEST_F(PauseTest, TheBackgroundPausesUntilTheWindowIsBackAndNoFrameIsMadeUp)
+{
+    ASSERT_TRUE(Top());
+    timer.PaceFrame();
+    host.m_bBackground = true;
+    OnWaits({[] {}, [&] { host.m_bBackground = false; }});
+    const uint64_t nBefore = host.m_nNow;
+    ASSERT_TRUE(Top());
+    EXPECT_EQ(host.m_nWaits, 2);
+    EXPECT_EQ(host.m_nNow, nBefore + 80) << "two waits of 40 ms";
+    // 80 ms stood still: the next frame still sleeps a whole slot, no frames run to catch up.
+    host.m_anSleep.clear();
+    timer.PaceFrame();
+    ASSERT_EQ(host.m_anSleep.size(), 1u);
+    EXPECT_GE(host.m_anSleep[0], 33u);
+}
+
+TEST_F(PauseTest, PausedByHandTheWindowComingBackDoesNotResume)
+{
+    host.m_abKey[CKeys::kP] = true;
+    OnWaits({[&] { host.m_bBackground = true; }, [&] { host.m_bBackground = false; },
+             [&] { host.m_abKey[CKeys::kP] = false; }, [&] { host.m_abKey[CKeys::kP] = true; }});
+    ASSERT_TRUE(Top());
+    EXPECT_EQ(host.m_nWaits, 4);
+}
+
+TEST_F(PauseTest, AClosedWindowEndsThePause)
+{
+    host.m_bBackground = true;
+    OnWaits({[&] { host.m_bClosed = true; }});
+    EXPECT_FALSE(Top());
+}
+
+TEST_F(PauseTest, AHostThatNeverPausesPlaysStraightThrough)
+{
+    // The headless runner: a script may press P and the game plays on, frame for frame.
+    host.m_bCanPause = false;
+    host.m_bBackground = true;
+    host.m_abKey[CKeys::kP] = true;
+    EXPECT_TRUE(Top());
+    EXPECT_EQ(host.m_nWaits, 0);
+    EXPECT_EQ(host.m_nStills, 0);
+}
