@@ -86,11 +86,21 @@ void CKeyMap::UnmapKey(int nVKey, CKeyDevice* lpDevice, int nKey)
 
 void CKeyMap::Refresh()
 {
+    if (s_lpHook && !m_bRefreshed)
+    {
+        s_lpHook->OnFirstRefresh(*this);
+    }
+    m_bRefreshed = true;
     for (auto& lpDevice : m_aDevice)
     {
         lpDevice->Refresh();
     }
     m_bSuppress = false;
+    if (s_lpHook && !m_bHookHeld)
+    {
+        s_lpHook->OnSnapshot(m_aDevice[0]->GetSnapshot(),
+                             static_cast<const CPadDevice*>(m_aDevice[1].get())->GetPadState());
+    }
 }
 
 template <class F> bool CKeyMap::AnyKey(int nVKey, F fnTest) const

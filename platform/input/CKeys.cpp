@@ -159,6 +159,18 @@ int CKeys::FromName(std::string_view strName)
     return GameKey([&](const CKeyInfo& key) { return strName == key.lpName; });
 }
 
+int CKeys::FromAnyName(std::string_view strName)
+{
+    for (const CKeyInfo& key : s_aKey)
+    {
+        if (strName == key.lpName)
+        {
+            return key.nScan;
+        }
+    }
+    return 0;
+}
+
 int CKeys::FromBrowserCode(std::string_view strCode)
 {
     return GameKey([&](const CKeyInfo& key) { return key.lpBrowser && strCode == key.lpBrowser; });

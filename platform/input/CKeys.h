@@ -69,6 +69,8 @@ class CKeys
     static const CKeyInfo* Find(int nScan);
     // Set-1 code of a game key's script name or KeyboardEvent.code, 0 for any other.
     static int FromName(std::string_view strName);
+    // Set-1 code of any key's name in the table (a recording holds every key held), 0 for none.
+    static int FromAnyName(std::string_view strName);
     static int FromBrowserCode(std::string_view strCode);
     // Set-1 code of an SDL scancode, 0 when it has none.
     static int FromSdl(int nSdl);

@@ -29,7 +29,10 @@ class CPadDevice : public CKeyDevice
 
     explicit CPadDevice(CHost* lpHost = nullptr) : m_lpHost(lpHost) {}
     void Refresh() override;
+    // The pads as the host gave them at the last Refresh: buttons and the stick's axes.
+    const CPadState& GetPadState() const { return m_Pad; }
 
   private:
     CHost* m_lpHost;
+    CPadState m_Pad;
 };

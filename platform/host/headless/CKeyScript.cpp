@@ -12,13 +12,17 @@ int CKeyScript::ScanCodeOf(const std::string& strName)
     return CKeys::FromName(strName);
 }
 
+namespace
+{
+const char* const s_apPadName[CPadState::kButtonCount] = {
+    "PadUp", "PadDown", "PadLeft", "PadRight", "PadA", "PadStart", "PadBack"};
+} // namespace
+
 int CKeyScript::PadButtonOf(const std::string& strName)
 {
-    static const char* const s_apName[CPadState::kButtonCount] = {
-        "PadUp", "PadDown", "PadLeft", "PadRight", "PadA", "PadStart", "PadBack"};
     for (int i = 0; i < CPadState::kButtonCount; ++i)
     {
-        if (strName == s_apName[i])
+        if (strName == s_apPadName[i])
         {
             return i;
         }
@@ -26,7 +30,35 @@ int CKeyScript::PadButtonOf(const std::string& strName)
     return -1;
 }
 
-bool CKeyScript::Parse(const std::string& strText, std::string& strError)
+const char* CKeyScript::PadButtonName(int nButton)
+{
+    return nButton >= 0 && nButton < CPadState::kButtonCount
+               ? s_apPadName[static_cast<size_t>(nButton)]
+               : "";
+}
+
+bool CKeyScript::Apply(const CEvent& ev, CKeyboardState& abKey, CPadState& pad)
+{
+    if (ev.bClose)
+    {
+        return false;
+    }
+    if (ev.nPadAxis >= 0)
+    {
+        (ev.nPadAxis == 0 ? pad.nLeftX : pad.nLeftY) = ev.nAxisValue;
+    }
+    else if (ev.nPadButton >= 0)
+    {
+        pad.abButton[static_cast<size_t>(ev.nPadButton)] = ev.bDown;
+    }
+    else
+    {
+        abKey[static_cast<size_t>(ev.nScanCode)] = ev.bDown;
+    }
+    return true;
+}
+
+bool CKeyScript::Parse(const std::string& strText, std::string& strError, bool bEveryKey)
 {
     m_aEvent.clear();
     std::istringstream in(strText);
@@ -97,7 +129,7 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
         }
         else if (astrWord.size() == 3)
         {
-            ev.nScanCode = ScanCodeOf(astrWord[1]);
+            ev.nScanCode = bEveryKey ? CKeys::FromAnyName(astrWord[1]) : ScanCodeOf(astrWord[1]);
             ev.nPadButton = ev.nScanCode == 0 ? PadButtonOf(astrWord[1]) : -1;
             if (ev.nScanCode == 0 && ev.nPadButton < 0)
             {
