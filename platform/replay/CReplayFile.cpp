@@ -4,6 +4,7 @@
 #include "platform/input/CKeys.h"
 #include "platform/store/CMessageText.h"
 
+#include <algorithm>
 #include <sstream>
 
 #ifndef STARCATCH_VERSION
@@ -157,18 +158,17 @@ bool CReplayFile::Parse(const std::string& strText, std::string& strError)
         // The events are in frame order: find the first line past the end.
         std::istringstream body(strBody);
         nLine = 0;
-        for (std::string strLine; std::getline(body, strLine);)
+        uint64_t nFrame = 0;
+        for (std::string strLine; std::getline(body, strLine) && nFrame <= m_nFrames;)
         {
             ++nLine;
             std::string strWord, strRest;
             Split(strLine, strWord, strRest);
-            if (IsCount(strWord) && std::stoull(strWord) > m_nFrames)
-            {
-                break;
-            }
+            nFrame = IsCount(strWord) ? std::stoull(strWord) : 0;
         }
-        return Fail("frame " + std::to_string(m_Script.GetEvents().back().nFrame) +
-                    " is past the recording's end (" + std::to_string(m_nFrames) + " frames)");
+        m_Script = CKeyScript{};
+        return Fail("frame " + std::to_string(nFrame) + " is past the recording's end (" +
+                    std::to_string(m_nFrames) + " frames)");
     }
     return true;
 }
