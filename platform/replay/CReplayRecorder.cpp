@@ -89,6 +89,32 @@ bool CReplayRecorder::Flush()
     return true;
 }
 
+std::string CReplayRecorder::GetTextSoFar()
+{
+    if (m_nFd < 0 || !Flush())
+    {
+        return {};
+    }
+    WriteHeader();
+    std::string strText(m_nWritten, '\0');
+    size_t nDone = 0;
+    while (nDone < strText.size())
+    {
+        const ssize_t n =
+            pread(m_nFd, strText.data() + nDone, strText.size() - nDone, static_cast<off_t>(nDone));
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            return {};
+        }
+        nDone += static_cast<size_t>(n);
+    }
+    return strText + m_strPending + CReplayFile::EndLine(m_nFrames);
+}
+
 void CReplayRecorder::Failed(const std::string& strWhy)
 {
     const std::string strDir = m_strTemp.substr(0, m_strTemp.rfind('/'));

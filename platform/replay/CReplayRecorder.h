@@ -32,6 +32,10 @@ class CReplayRecorder final : public CKeyMapHook
     // Drops the recording: no file is left.
     void Abandon();
 
+    // The recording so far as a whole file (its end line after the last frame), for a page
+    // that keeps it elsewhere as it goes; "" when nothing is recorded.
+    std::string GetTextSoFar();
+
     bool IsRecording() const { return m_nFd >= 0; }
     uint64_t GetFrameCount() const { return m_nFrames; }
     // Bytes of the recording so far, written or waiting to be.

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <regex>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -20,12 +19,27 @@ namespace
 constexpr size_t kMaxSettingsFile = 64 * 1024;
 constexpr const char* kSuffix = ".keys";
 
-const std::regex& OurName()
+// Takes n digits (at least one where n is 0) from s at i.
+bool Digits(const std::string& s, size_t& i, size_t n)
 {
-    static const std::regex s_re(
-        "[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{4}_(title|ending|stage[0-9]+(-cleared|-failed)?)"
-        "(-[0-9]+)?\\.keys");
-    return s_re;
+    size_t nTaken = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && (n == 0 || nTaken < n))
+    {
+        ++i;
+        ++nTaken;
+    }
+    return n == 0 ? nTaken > 0 : nTaken == n;
+}
+
+bool Word(const std::string& s, size_t& i, const char* lpWord)
+{
+    const std::string strWord = lpWord;
+    if (s.compare(i, strWord.size(), strWord) != 0)
+    {
+        return false;
+    }
+    i += strWord.size();
+    return true;
 }
 } // namespace
 
@@ -121,7 +135,33 @@ std::string CReplayShelf::NameFor(const std::string& strDir, time_t nStart,
 
 bool CReplayShelf::IsOurName(const std::string& strName)
 {
-    return std::regex_match(strName, OurName());
+    // YYYY-MM-DD_HHMM_ then title, ending, stageN, stageN-cleared or stageN-failed, then -K
+    // where the name was taken, then .keys.
+    size_t i = 0;
+    if (!(Digits(strName, i, 4) && Word(strName, i, "-") && Digits(strName, i, 2) &&
+          Word(strName, i, "-") && Digits(strName, i, 2) && Word(strName, i, "_") &&
+          Digits(strName, i, 4) && Word(strName, i, "_")))
+    {
+        return false;
+    }
+    if (Word(strName, i, "stage"))
+    {
+        if (!Digits(strName, i, 0))
+        {
+            return false;
+        }
+        Word(strName, i, "-cleared") || Word(strName, i, "-failed");
+    }
+    else if (!Word(strName, i, "title") && !Word(strName, i, "ending"))
+    {
+        return false;
+    }
+    const size_t nBefore = i;
+    if (Word(strName, i, "-") && !Digits(strName, i, 0))
+    {
+        i = nBefore;
+    }
+    return strName.compare(i, std::string::npos, kSuffix) == 0;
 }
 
 void CReplayShelf::Prune(const std::string& strDir, int nKeep)
