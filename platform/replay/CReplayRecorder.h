@@ -56,7 +56,7 @@ class CReplayRecorder final : public CKeyMapHook
     std::vector<std::string> m_astrBinding;
     bool m_bHeader = false;
     std::string m_strPending;
-    uint64_t m_nWritten = 0;
+    size_t m_nWritten = 0;
     uint64_t m_nFrames = 0;
     CKeyboardState m_abLast{};
     CPadState m_PadLast{};
