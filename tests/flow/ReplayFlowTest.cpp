@@ -28,12 +28,9 @@ void RecordThenReplay(CRunner& r, int nFrames, const std::string& strScript)
 TEST(ReplayFlow, ARecordingReplaysFromTheProgressItCarries)
 {
     CRunner r;
-    // UTF-16 with CR LF: carried byte for byte. Stage 3 is chosen, then the game left with Esc
-    // and the title with Esc, a key other than the game's held on the way.
-    const std::string strIni = std::string("\xFF\xFE", 2) +
-                               std::string("[\0I\0n\0f\0o\0]\0\r\0\n\0", 16) +
-                               std::string("P\0l\0a\0y\0M\0a\0x\0S\0t\0a\0g\0e\0=\0002\0\r\0\n\0", 32);
-    r.WriteFile("Starcatch.ini", strIni);
+    // Carried byte for byte (line ends and all). Stage 2 is chosen, then the game left with
+    // Esc and the title with Esc.
+    r.WriteFile("Starcatch.ini", "; mine\r\n[Info]\r\nPlayMaxStage=2\r\n");
     RecordThenReplay(r, 400,
                      CPilot::Tap(5, "Left") + CPilot::Tap(8, "F2") + "170 Down down\n200 Down up\n" +
                          CPilot::Tap(230, "Esc") + CPilot::Tap(300, "Esc"));
