@@ -8,6 +8,7 @@
 #include "platform/loop/CPause.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/loop/CWarningBox.h"
+#include "platform/store/CIniText.h"
 #include "platform/store/CProfile.h"
 #include "platform/text/CFontFace.h"
 
@@ -164,8 +165,8 @@ bool ShownPath(const std::string& strPath, std::string& strShown)
 
 int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
 {
-    const std::string strPath = GetIniPath();
-    int v = CProfile::GetInt(strSection, strKey, 0, strPath);
+    int v = s_lpStoreText ? CProfile::GetInt(strSection, strKey, 0, s_lpStoreText)
+                          : CProfile::GetInt(strSection, strKey, 0, GetIniPath());
     // Zero or negative (a callers' index must be 0..9) reads as 0 and is written back as 0.
     if (v <= 0)
     {
@@ -182,6 +183,12 @@ int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
 
 void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue)
 {
+    if (s_lpStoreText)
+    {
+        *s_lpStoreText =
+            CIniText::Apply(*s_lpStoreText, strSection, {{strKey, std::to_string(nValue)}});
+        return;
+    }
     const std::string strPath = GetIniPath();
     const std::string strWrite = strSection + "\n" + strKey + "\n" + std::to_string(nValue);
     if (strWrite == m_strFailedWrite)

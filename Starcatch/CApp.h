@@ -37,9 +37,12 @@ class CApp : public CAppRunner
     void UpdatePlayMaxStage(int nStage);
     int ReadIniInt(const std::string& strSection, const std::string& strKey);
     void WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue);
-    std::string GetIniPath();
+    static std::string GetIniPath();
 
     static void SetFrameObserver(CFrameObserver* lpObserver) { s_lpObserver = lpObserver; }
+    // A replay's progress: read from and written to this text (the starting Starcatch.ini it
+    // carries), never the file. nullptr: the file.
+    static void SetStoreText(std::string* lpText) { s_lpStoreText = lpText; }
 
     CAppWindow* m_lpMainWindow;
     CDIBDraw m_Screen;
@@ -67,6 +70,7 @@ class CApp : public CAppRunner
     std::string m_strFailedWrite;
     bool m_bInPlaceReported = false;
     static inline CFrameObserver* s_lpObserver = nullptr;
+    static inline std::string* s_lpStoreText = nullptr;
 };
 
 extern CApp* g_lpApp;

@@ -24,6 +24,25 @@ bool CCommandLine::Answer(int argc, const char* const* argv, int& nExit)
     return false;
 }
 
+bool CCommandLine::FindReplay(int argc, const char* const* argv, std::string& strFile,
+                              std::string& strError)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--replay") == 0)
+        {
+            if (i + 1 >= argc || !*argv[i + 1])
+            {
+                strError = "--replay needs the recording to play";
+                return false;
+            }
+            strFile = argv[i + 1];
+            return true;
+        }
+    }
+    return false;
+}
+
 const char* CCommandLine::Version()
 {
     return STARCATCH_VERSION;
@@ -31,8 +50,9 @@ const char* CCommandLine::Version()
 
 const char* CCommandLine::Usage()
 {
-    return "usage: starcatch [--help] [--version]\n"
+    return "usage: starcatch [--help] [--version] [--replay FILE]\n"
            "Touch the bouncing ball without touching the stars.\n"
+           "  --replay FILE             play a recorded game again (Esc ends it)\n"
            "\n"
            "Keys:\n"
            "  arrows or keypad 8 2 4 6  move (gamepad: D-pad or left stick)\n"
@@ -51,12 +71,17 @@ const char* CCommandLine::Usage()
            "  Starcatch.ini             progress, in the current directory\n"
            "  $XDG_CONFIG_HOME/starcatch/settings.ini\n"
            "                            the window's scale and full screen, pausing in the\n"
-           "                            background, the player's keys\n"
+           "                            background, the player's keys; [Replays] Keep: how\n"
+           "                            many recordings are kept (20; 0: none made)\n"
+           "  $XDG_DATA_HOME/starcatch/replays/*.keys\n"
+           "                            every game played, recorded (starcatch-headless --keys\n"
+           "                            FILE replays one with its trace)\n"
            "  data/*.bmp                pictures: the current directory, beside the program,\n"
            "                            then the installed data directory\n"
            "Environment:\n"
            "  XDG_CONFIG_HOME           settings (default ~/.config)\n"
-           "  XDG_DATA_HOME             the menu's folder for progress (default ~/.local/share)\n"
+           "  XDG_DATA_HOME             the menu's folder for progress, and the recordings'\n"
+           "                            (default ~/.local/share)\n"
            "  XDG_RUNTIME_DIR, XDG_CACHE_HOME\n"
            "                            where the single-copy lock lives\n"
            "  DISPLAY, WAYLAND_DISPLAY  the display to open the window on\n"

@@ -1,17 +1,154 @@
 // The desktop game: one copy per program file and user, in an SDL2 window.
+#include "Starcatch/CApp.h"
 #include "Starcatch/CCommandLine.h"
+#include "Starcatch/CFrameCrcLog.h"
+#include "Starcatch/CReplayLabel.h"
 #include "Starcatch/CStarcatch.h"
+#include "platform/host/sdl/CDisplaySettings.h"
 #include "platform/host/sdl/CInstanceLock.h"
 #include "platform/host/sdl/CSdlHost.h"
+#include "platform/input/CKeyMap.h"
 #include "platform/loop/CStdStreams.h"
+#include "platform/replay/CReplayFile.h"
+#include "platform/replay/CReplayHost.h"
+#include "platform/replay/CReplayRecorder.h"
+#include "platform/replay/CReplayShelf.h"
+#include "platform/store/CFile.h"
+#include "platform/store/CProfile.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
 constexpr const char* kStartupError = "--startup-error";
+constexpr uint64_t kMaxReplay = uint64_t{64} << 20;
+
+// The display tests' check of what the window was given (STARCATCH_FRAME_CRCS=FILE).
+struct CCrcLogFile
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> lpFile{nullptr, std::fclose};
+    std::unique_ptr<CFrameCrcLog> lpLog;
+    CCrcLogFile()
+    {
+        const char* lpPath = std::getenv("STARCATCH_FRAME_CRCS");
+        if (lpPath && *lpPath)
+        {
+            lpFile.reset(std::fopen(lpPath, "w"));
+            if (lpFile)
+            {
+                lpLog = std::make_unique<CFrameCrcLog>(lpFile.get());
+            }
+        }
+    }
+};
+
+// starcatch --replay FILE: the recorded game in the window, at its pace, from the progress it
+// carries; nothing is written.
+int Replay(CSdlHost& host, const std::string& strFile)
+{
+    std::string strText, strError;
+    CReplayFile replay;
+    if (CFile::ReadWhole(strFile, kMaxReplay, strText, strError) != CFile::EOpen::Opened)
+    {
+        std::fprintf(stderr, "starcatch: cannot read %s: %s\n", strFile.c_str(),
+                     strError.empty() ? "no such file" : strError.c_str());
+        return 1;
+    }
+    if (!replay.Parse(strText, strError))
+    {
+        std::fprintf(stderr, "starcatch: %s: %s\n", strFile.c_str(), strError.c_str());
+        return 1;
+    }
+    if (!host.CheckDisplay(strError))
+    {
+        std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
+        return 1;
+    }
+    std::string strStore = replay.GetIni();
+    CApp::SetStoreText(&strStore);
+    CCrcLogFile crcs;
+    CApp::SetFrameObserver(crcs.lpLog.get());
+    CReplayHost replayHost(host, replay.GetScript(), replay.GetFrameCount(),
+                           replay.GetKeyBindings());
+    const int nCode = CStarcatch::Run(replayHost);
+    CApp::SetFrameObserver(nullptr);
+    CApp::SetStoreText(nullptr);
+    return nCode;
+}
+
+// Every game in the window is recorded into the replays folder, unless the settings keep none.
+class CGameRecording
+{
+  public:
+    CGameRecording() : m_nStart(std::time(nullptr)) {}
+
+    void Start(const CHost& host)
+    {
+        std::string strWarning;
+        m_nKeep = CReplayShelf::ReadKeep(CDisplaySettings::DefaultPath(), strWarning);
+        if (!strWarning.empty())
+        {
+            std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
+        }
+        if (m_nKeep == 0)
+        {
+            return;
+        }
+        m_strDir = CReplayShelf::DefaultDir();
+        std::string strIni, strError;
+        const bool bIni = CFile::ReadWhole(CApp::GetIniPath(), CProfile::kMaxFileSize, strIni,
+                                           strError) == CFile::EOpen::Opened;
+        if (!CReplayShelf::Prepare(m_strDir, strError) ||
+            !m_Recorder.Start(m_strDir, bIni ? &strIni : nullptr, strError))
+        {
+            std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
+            return;
+        }
+        m_Recorder.SetKeyBindings(host.GetKeyBindings());
+        CKeyMap::SetHook(&m_Recorder);
+    }
+
+    CFrameObserver* Observer(CFrameObserver* lpNext)
+    {
+        m_Label = CReplayLabel(lpNext);
+        return &m_Label;
+    }
+
+    // Keeps the recording of a game that left the title, under its name.
+    void Finish()
+    {
+        CKeyMap::SetHook(nullptr);
+        if (!m_Recorder.IsRecording())
+        {
+            return;
+        }
+        if (!m_Label.LeftTitle())
+        {
+            m_Recorder.Abandon();
+            return;
+        }
+        std::string strError;
+        const std::string strName = CReplayShelf::NameFor(m_strDir, m_nStart, m_Label.HowFar());
+        if (!m_Recorder.Finish(m_strDir + "/" + strName, strError))
+        {
+            std::fprintf(stderr, "starcatch: this game is not recorded: %s\n", strError.c_str());
+            return;
+        }
+        CReplayShelf::Prune(m_strDir, m_nKeep);
+    }
+
+  private:
+    time_t m_nStart;
+    int m_nKeep = 0;
+    std::string m_strDir;
+    CReplayRecorder m_Recorder;
+    CReplayLabel m_Label;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -22,10 +159,21 @@ int main(int argc, char** argv)
     {
         return nExit;
     }
+    std::string strError, strReplay;
+    if (CCommandLine::FindReplay(argc, argv, strReplay, strError))
+    {
+        // Nothing is written by a replay: it may run beside the game.
+        CSdlHost host;
+        return Replay(host, strReplay);
+    }
+    if (!strError.empty())
+    {
+        std::fprintf(stderr, "starcatch: %s\n%s", strError.c_str(), CCommandLine::Usage());
+        return 1;
+    }
     const std::string strProgram = CInstanceLock::ProgramKey();
 
     CSdlHost host;
-    std::string strError;
     // The menu's launcher has no terminal to speak to: it hands what stops the start to the
     // game, which says it where the player looks.
     if (argc == 3 && std::string(argv[1]) == kStartupError)
@@ -61,5 +209,12 @@ int main(int argc, char** argv)
         break;
     }
     host.SetInstanceLock(&lock);
-    return CStarcatch::Run(host);
+    CGameRecording recording;
+    recording.Start(host);
+    CCrcLogFile crcs;
+    CApp::SetFrameObserver(recording.Observer(crcs.lpLog.get()));
+    const int nCode = CStarcatch::Run(host);
+    CApp::SetFrameObserver(nullptr);
+    recording.Finish();
+    return nCode;
 }

@@ -1,9 +1,16 @@
 // The game in a web page. With "--test" first (the page's test mode) it is the headless
 // runner instead: a key script on a virtual clock, writing the same trace as on the desktop.
+#include "Starcatch/CApp.h"
+#include "Starcatch/CReplayLabel.h"
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/browser/CBrowserHost.h"
+#include "platform/input/CKeyMap.h"
+#include "platform/replay/CReplayRecorder.h"
+#include "platform/store/CFile.h"
+#include "platform/store/CProfile.h"
 #include "tools/headless/CHeadlessRunner.h"
 
+#include <cstdio>
 #include <emscripten.h>
 #include <string>
 #include <sys/stat.h>
@@ -11,10 +18,36 @@
 
 EM_JS(void, StarcatchEnded, (int nCode), { Module.starcatchEnded(nCode); });
 
+namespace
+{
+// The page's game is recorded as the desktop's is; the page keeps the recording in IndexedDB.
+CReplayRecorder* s_lpRecorder = nullptr;
+CReplayLabel* s_lpLabel = nullptr;
+std::string s_strRecording;
+} // namespace
+
+// How far the game got, a line end, then the recording so far; "" for a game that never left
+// the title. The page asks for it to keep it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starcatch_recording()
+{
+    s_strRecording.clear();
+    if (s_lpRecorder && s_lpLabel && s_lpLabel->LeftTitle())
+    {
+        const std::string strText = s_lpRecorder->GetTextSoFar();
+        if (!strText.empty())
+        {
+            s_strRecording = s_lpLabel->HowFar() + "\n" + strText;
+        }
+    }
+    return s_strRecording.c_str();
+}
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> astrArg(argv + 1, argv + argc);
     int nCode;
+    CReplayRecorder recorder;
+    CReplayLabel label;
     if (!astrArg.empty() && astrArg[0] == "--test")
     {
         astrArg.erase(astrArg.begin());
@@ -24,8 +57,27 @@ int main(int argc, char** argv)
     else
     {
         CBrowserHost host;
+        std::string strIni, strError;
+        const bool bIni = CFile::ReadWhole(CApp::GetIniPath(), CProfile::kMaxFileSize, strIni,
+                                           strError) == CFile::EOpen::Opened;
+        mkdir("/replays", 0700);
+        if (recorder.Start("/replays", bIni ? &strIni : nullptr, strError))
+        {
+            s_lpRecorder = &recorder;
+            s_lpLabel = &label;
+            CKeyMap::SetHook(&recorder);
+            CApp::SetFrameObserver(&label);
+        }
+        else
+        {
+            std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
+        }
         nCode = CStarcatch::Run(host);
+        CKeyMap::SetHook(nullptr);
+        CApp::SetFrameObserver(nullptr);
     }
-    StarcatchEnded(nCode);
+    StarcatchEnded(nCode); // the page takes the last of the recording here
+    s_lpRecorder = nullptr;
+    s_lpLabel = nullptr;
     return nCode;
 }

@@ -232,6 +232,85 @@
     }
   }
 
+  // ---- Recordings: the game records itself as on the desktop; the page keeps the newest
+  // (by when they started) in IndexedDB, and offers them for download.
+  const keepRecordings = 20;
+  const replayDb = 'starcatch-replays:' + saveDir;
+  const startedAt = new Date();
+  const pad2 = (n) => String(n).padStart(2, '0');
+  const startName = `${startedAt.getFullYear()}-${pad2(startedAt.getMonth() + 1)}-${pad2(startedAt.getDate())}_` +
+    `${pad2(startedAt.getHours())}${pad2(startedAt.getMinutes())}_`;
+  let recordingFrames = 0;
+  let lastRecording = '';
+  function openReplays() {
+    return new Promise((resolve, reject) => {
+      if (typeof indexedDB === 'undefined' || indexedDB === null) return reject(new Error('no IndexedDB'));
+      const open = indexedDB.open(replayDb, 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('replays', { keyPath: 'started' });
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+  }
+  // Every recording kept, newest first.
+  async function listRecordings() {
+    const db = await openReplays();
+    return new Promise((resolve, reject) => {
+      const get = db.transaction(['replays']).objectStore('replays').getAll();
+      get.onsuccess = () => resolve(get.result.sort((a, b) => b.started - a.started));
+      get.onerror = () => reject(get.error);
+    });
+  }
+  async function storeRecording(entry) {
+    const db = await openReplays();
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction(['replays'], 'readwrite');
+      const store = tx.objectStore('replays');
+      store.put(entry);
+      const keys = store.getAllKeys();
+      keys.onsuccess = () => {
+        const old = keys.result.sort((a, b) => b - a).slice(keepRecordings);
+        for (const k of old) store.delete(k); // the oldest go first
+      };
+      tx.oncomplete = resolve;
+      tx.onabort = tx.onerror = () => reject(tx.error || new Error('the recording was not kept'));
+    });
+    showRecordings();
+  }
+  // Takes the game's recording so far (once a second, and when the game ends) and keeps it.
+  function keepRecording(now) {
+    if (testScript || typeof Module._starcatch_recording !== 'function') return;
+    if (!now && ++recordingFrames % 30 !== 0) return;
+    const text = UTF8ToString(Module._starcatch_recording());
+    if (!text || text === lastRecording) return;
+    lastRecording = text;
+    const cut = text.indexOf('\n');
+    const entry = { started: startedAt.getTime(), name: startName + text.slice(0, cut) + '.keys', text: text.slice(cut + 1) };
+    window.starcatchRecording = entry;
+    storeRecording(entry)
+      .then(() => { window.starcatchRecordingsKept = (window.starcatchRecordingsKept || 0) + 1; })
+      .catch((e) => console.warn('starcatch: the recording cannot be kept:', e));
+  }
+  const recordingList = document.getElementById('recordings');
+  let recordingUrls = [];
+  function showRecordings() {
+    listRecordings().then((list) => {
+      for (const url of recordingUrls) URL.revokeObjectURL(url);
+      recordingUrls = [];
+      const items = list.map((r) => {
+        const li = document.createElement('li');
+        const a = document.createElement('a');
+        a.href = URL.createObjectURL(new Blob([r.text], { type: 'text/plain' }));
+        recordingUrls.push(a.href);
+        a.download = r.name;
+        a.textContent = r.name;
+        li.append(a);
+        return li;
+      });
+      recordingList.querySelector('ul').replaceChildren(...items);
+      recordingList.hidden = list.length === 0;
+    }).catch(() => { recordingList.hidden = true; });
+  }
+
   function prepareTest() {
     const frames = params.get('frames') || '1000';
     const ini = params.get('ini');
@@ -329,7 +408,10 @@
         .then(() => removeRunDependency('files'))
         .catch(() => { /* already said */ });
       if (testScript) prepareTest();
-      else mountProgress();
+      else {
+        mountProgress();
+        showRecordings();
+      }
     }],
     onRuntimeInitialized: () => {
       window.starcatchStartedAt = performance.now(); // the files are loaded: main starts now
@@ -353,7 +435,10 @@
     },
     starcatchWaitFrame: waitFrame,
     starcatchReadPads: readPads,
-    starcatchSyncProgress: syncProgress,
+    starcatchSyncProgress: () => {
+      syncProgress();
+      keepRecording(false);
+    },
     starcatchWarning: (title, text) => {
       console.warn(title + ' ' + text);
       warning.hidden = false;
@@ -362,6 +447,7 @@
     starcatchEnded: (code) => {
       window.starcatchEndedAt = performance.now();
       syncProgress();
+      keepRecording(true);
       releaseTouches();
       if (testScript) {
         try {

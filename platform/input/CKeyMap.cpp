@@ -101,6 +101,29 @@ void CKeyMap::Refresh()
         lpDevice->Refresh();
     }
     m_bSuppress = false;
+    if (s_lpHook && !m_bHookHeld)
+    {
+        s_lpHook->OnSnapshot(m_aDevice[0]->GetSnapshot(),
+                             static_cast<const CPadDevice*>(m_aDevice[1].get())->GetPadState());
+    }
+}
+
+std::vector<CKeyDevice::CSnapshots> CKeyMap::SaveSnapshots() const
+{
+    std::vector<CKeyDevice::CSnapshots> aSnapshots;
+    for (const auto& lpDevice : m_aDevice)
+    {
+        aSnapshots.push_back(lpDevice->SaveSnapshots());
+    }
+    return aSnapshots;
+}
+
+void CKeyMap::RestoreSnapshots(const std::vector<CKeyDevice::CSnapshots>& aSnapshots)
+{
+    for (size_t i = 0; i < m_aDevice.size() && i < aSnapshots.size(); ++i)
+    {
+        m_aDevice[i]->RestoreSnapshots(aSnapshots[i]);
+    }
 }
 
 template <class F> bool CKeyMap::AnyKey(int nVKey, F fnTest) const

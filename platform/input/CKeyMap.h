@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CHost.h"
+#include "platform/input/CKeyMapHook.h"
 
 #include <map>
 #include <memory>
@@ -15,6 +16,15 @@ class CKeyDevice
     virtual void Refresh() = 0;
     bool IsDown(int nKey) const { return InRange(nKey) && m_abNow[static_cast<size_t>(nKey)]; }
     bool WasDown(int nKey) const { return InRange(nKey) && m_abBefore[static_cast<size_t>(nKey)]; }
+    const CKeyboardState& GetSnapshot() const { return m_abNow; }
+    // Both snapshots, taken out and put back as they were.
+    using CSnapshots = std::pair<CKeyboardState, CKeyboardState>;
+    CSnapshots SaveSnapshots() const { return {m_abNow, m_abBefore}; }
+    void RestoreSnapshots(const CSnapshots& snapshots)
+    {
+        m_abNow = snapshots.first;
+        m_abBefore = snapshots.second;
+    }
 
   protected:
     static bool InRange(int nKey) { return nKey >= 0 && nKey < 256; }
@@ -53,10 +63,23 @@ class CKeyMap
     // Every key test answers false until the next Refresh.
     void Suppress() { m_bSuppress = true; }
 
+    // The one hook told of every map's snapshots (nullptr for none).
+    static void SetHook(CKeyMapHook* lpHook) { s_lpHook = lpHook; }
+    static CKeyMapHook* GetHook() { return s_lpHook; }
+    // While held, snapshots are not handed to the hook: frames that are not the game's (a
+    // pause) are kept out of a recording.
+    void HoldHook(bool bHold) { m_bHookHeld = bHold; }
+    // Every device's snapshots, to put back once the keys read while the game stood still
+    // are done with.
+    std::vector<CKeyDevice::CSnapshots> SaveSnapshots() const;
+    void RestoreSnapshots(const std::vector<CKeyDevice::CSnapshots>& aSnapshots);
+
   private:
     using CPhysicalKey = std::pair<CKeyDevice*, int>;
     template <class F> bool AnyKey(int nVKey, F fnTest) const;
     std::vector<std::unique_ptr<CKeyDevice>> m_aDevice;
     std::map<int, std::vector<CPhysicalKey>> m_mapVKey;
     bool m_bSuppress = false;
+    bool m_bHookHeld = false;
+    static inline CKeyMapHook* s_lpHook = nullptr;
 };

@@ -87,11 +87,12 @@ void CPadDevice::Refresh()
     m_abBefore = m_abNow;
     m_abNow.fill(false);
     CHost* lpHost = m_lpHost ? m_lpHost : CHost::GetCurrent();
-    CPadState pad;
+    m_Pad = CPadState{};
     if (lpHost)
     {
-        lpHost->GetPadState(pad);
+        lpHost->GetPadState(m_Pad);
     }
+    const CPadState& pad = m_Pad;
     for (int i = 0; i < CPadState::kButtonCount; ++i)
     {
         m_abNow[static_cast<size_t>(i)] = pad.abButton[static_cast<size_t>(i)];

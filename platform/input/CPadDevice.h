@@ -33,6 +33,8 @@ class CPadDevice : public CKeyDevice
 
     explicit CPadDevice(CHost* lpHost = nullptr) : m_lpHost(lpHost) {}
     void Refresh() override;
+    // The pads as the host gave them at the last Refresh: buttons and the stick's axes.
+    const CPadState& GetPadState() const { return m_Pad; }
 
     // The key of a button's or a stick direction's name (PadA, PadStickUp ...), -1 for none.
     static int FromName(std::string_view strName);
@@ -43,4 +45,5 @@ class CPadDevice : public CKeyDevice
 
   private:
     CHost* m_lpHost;
+    CPadState m_Pad;
 };

@@ -34,6 +34,25 @@ bool CPause::Hold()
     m_Still = *m_Screen.GetSecondary();
     m_Still.SubColor(kDim);
     m_lpHost->PresentStill(m_Still);
+    // The keys read while the game stands still are not the game's: they stay out of a
+    // recording, and the frame that paused goes on with its own snapshot, as its replay,
+    // which never pauses, runs it. What the player did meanwhile is seen by the next frame.
+    const auto aSnapshots = m_Keys.SaveSnapshots();
+    m_Keys.HoldHook(true);
+    const bool bGoesOn = WaitToGoOn(bByHand);
+    m_Keys.HoldHook(false);
+    m_Keys.RestoreSnapshots(aSnapshots);
+    if (!bGoesOn)
+    {
+        return false;
+    }
+    m_Timer.StartNewSlot();
+    Log("going on");
+    return true;
+}
+
+bool CPause::WaitToGoOn(bool bByHand)
+{
     for (;;)
     {
         if (!m_lpHost->WaitEvents())
@@ -47,12 +66,9 @@ bool CPause::Hold()
         }
         if (!bByHand && !m_lpHost->IsInBackground())
         {
-            break;
+            return true;
         }
     }
-    m_Timer.StartNewSlot();
-    Log("going on");
-    return true;
 }
 
 void CPause::Log(const char* lpWhat) const

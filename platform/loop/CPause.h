@@ -25,14 +25,16 @@ class CPause
     CPause(CKeyMap& keys, CFrameTimer& timer, CDIBDraw& screen, CHost* lpHost = nullptr);
 
     // At the top of each frame, after the key map's Refresh. Returns at once while the game
-    // plays; paused, it returns once the game goes on (true, with the key map refreshed) or
-    // the window was asked to close (false).
+    // plays; paused, it returns once the game goes on (true, with the key map as that frame's
+    // Refresh left it) or the window was asked to close (false).
     bool Hold();
 
     // Frames held so far; frame N is the N-th call of Hold.
     uint64_t GetFrame() const { return m_nFrame; }
 
   private:
+    // Sleeps until the game goes on (true) or the window was asked to close (false).
+    bool WaitToGoOn(bool bByHand);
     // A status line on standard error for each pause and each going on, when
     // STARCATCH_PAUSE_LOG is set (the display test follows the game by it).
     void Log(const char* lpWhat) const;

@@ -140,6 +140,19 @@ int CProfile::GetInt(const std::string& strSection, const std::string& strKey, i
     return ParseInt(it->strValue);
 }
 
+int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
+                     const std::string* lpContent)
+{
+    std::string strValue;
+    if (!lpContent ||
+        !CIniText::FindValue(CIniText::ToText(*lpContent), strSection, strKey, strValue) ||
+        strValue.empty())
+    {
+        return nDefault;
+    }
+    return ParseInt(strValue);
+}
+
 bool CProfile::WriteString(const std::string& strSection, const std::string& strKey,
                            const std::string& strValue, const std::string& strPath)
 {

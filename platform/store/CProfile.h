@@ -37,6 +37,9 @@ class CProfile
     static EWrite Write(const std::string& strSection, const CKeyValues& aKeyValue,
                         const std::string& strPath, std::string& strWhy);
 
+    // GetInt's answer from file contents held in memory (a replay's starting file).
+    static int GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
+                      const std::string* lpContent);
     // The same rules on file contents held in memory (CIniText's).
     static bool FindValue(const std::string& strContent, const std::string& strSection,
                           const std::string& strKey, std::string& strValue);

@@ -41,44 +41,6 @@ std::string Reason(const std::string& strWhat)
     return strWhat + ": " + std::strerror(errno);
 }
 
-// Our own temporary files left by a copy killed mid-write: ".NAME.XXXXXX", owned by this user,
-// older than a minute and locked by nobody (a writer holds a lock on its file while it works).
-void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
-{
-    DIR* lpDir = opendir(strDir.c_str());
-    if (!lpDir)
-    {
-        return;
-    }
-    const std::string strPrefix = "." + strName + ".";
-    const time_t nNow = time(nullptr);
-    while (const dirent* lpEntry = readdir(lpDir))
-    {
-        const std::string strEntry = lpEntry->d_name;
-        if (strEntry.size() != strPrefix.size() + 6 ||
-            strEntry.compare(0, strPrefix.size(), strPrefix) != 0)
-        {
-            continue;
-        }
-        int fd =
-            openat(dirfd(lpDir), strEntry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-        {
-            continue;
-        }
-        struct stat st
-        {
-        };
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            nNow - st.st_mtime > 60 && flock(fd, LOCK_EX | LOCK_NB) == 0)
-        {
-            unlinkat(dirfd(lpDir), strEntry.c_str(), 0);
-        }
-        close(fd);
-    }
-    closedir(lpDir);
-}
-
 // An in-place writer holds the file's own lock for the whole read, change and write, and a
 // reader holds it shared, so each sees the file whole. A holder that never lets go (a stopped
 // program) must not stop the game: after a bounded wait (nTries of 5 ms) the read goes on
@@ -320,8 +282,8 @@ CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const stru
     const size_t nSlash = strTarget.rfind('/');
     const std::string strName =
         nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
-    std::string strTemp = strDir + "/." + strName + ".XXXXXX";
-    int fd = mkstemp(strTemp.data());
+    std::string strTemp;
+    int fd = CSafeFile::CreateTemporary(strDir, strName, strTemp);
     if (fd < 0)
     {
         const std::string strTempWhy = Reason("cannot make a temporary file in " + strDir);
@@ -337,10 +299,9 @@ CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const stru
         }
         return e;
     }
-    flock(fd, LOCK_EX); // marks the file as in use for RemoveStaleTemporaries
     // Only where a temporary file can be made can one have been left behind: a directory that
     // refuses ours is not searched on every try.
-    RemoveStaleTemporaries(strDir, strName);
+    CSafeFile::RemoveStaleTemporaries(strDir, strName);
     bool bOk = fchmod(fd, NewMode(bExists, st)) == 0;
     // The replacement keeps the old file's owner and group; where that cannot be done (a file
     // of another user's, writable by this one), the file is written in place instead.
@@ -463,4 +424,92 @@ CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize
         return EWrite::Unchanged;
     }
     return Replace(strTarget, bExists, st, strNew, nMaxSize, edit, strWhy);
+}
+
+// ".NAME.XXXXXX", owned by this user, older than a minute and locked by nobody (a writer holds
+// a lock on its file while it works).
+void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+{
+    DIR* lpDir = opendir(strDir.c_str());
+    if (!lpDir)
+    {
+        return;
+    }
+    const std::string strPrefix = "." + strName + ".";
+    const time_t nNow = time(nullptr);
+    while (const dirent* lpEntry = readdir(lpDir))
+    {
+        const std::string strEntry = lpEntry->d_name;
+        if (strEntry.size() != strPrefix.size() + 6 ||
+            strEntry.compare(0, strPrefix.size(), strPrefix) != 0)
+        {
+            continue;
+        }
+        int fd =
+            openat(dirfd(lpDir), strEntry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+        {
+            continue;
+        }
+        struct stat st
+        {
+        };
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            nNow - st.st_mtime > 60 && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            unlinkat(dirfd(lpDir), strEntry.c_str(), 0);
+        }
+        close(fd);
+    }
+    closedir(lpDir);
+}
+
+int CSafeFile::CreateTemporary(const std::string& strDir, const std::string& strName,
+                               std::string& strTemp)
+{
+    strTemp = strDir + "/." + strName + ".XXXXXX";
+    const int fd = mkostemp(strTemp.data(), O_CLOEXEC);
+    if (fd >= 0)
+    {
+        flock(fd, LOCK_EX); // marks the file as in use for RemoveStaleTemporaries
+    }
+    return fd;
+}
+
+namespace
+{
+std::string NotOurs(const std::string& strDir, uid_t nOwner)
+{
+    return strDir + " belongs to another user (" + std::to_string(nOwner) +
+           "), so nothing of this user's is made or kept in it";
+}
+} // namespace
+
+bool CSafeFile::MakeOwnDir(const std::string& strDir, std::string& strError)
+{
+    struct stat st
+    {
+    };
+    if (stat(strDir.c_str(), &st) == 0)
+    {
+        if (st.st_uid != geteuid())
+        {
+            strError = NotOurs(strDir, st.st_uid);
+            return false;
+        }
+        return true;
+    }
+    const size_t nSlash = strDir.rfind('/');
+    const std::string strParent = nSlash == 0 ? "/" : strDir.substr(0, nSlash);
+    if (nSlash != std::string::npos && stat(strParent.c_str(), &st) == 0 && st.st_uid != geteuid())
+    {
+        strError = NotOurs(strParent, st.st_uid);
+        return false;
+    }
+    if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        strError = strDir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }

@@ -62,4 +62,15 @@ class CSafeFile
                         const FReadOld& readOld, std::string& strWhy);
     // Why a file over nMaxSize is left alone.
     static std::string TooLarge(uint64_t nSize, uint64_t nMaxSize);
+
+    // Makes strDir (mode 0700) when it is missing. Only the user's own folders are made in or
+    // used: run as root with another user's HOME, a folder made there would be root's.
+    static bool MakeOwnDir(const std::string& strDir, std::string& strError);
+    // A new temporary file ".NAME.XXXXXX" in strDir, open for writing and locked as in use;
+    // -1 (errno set) when none can be made.
+    static int CreateTemporary(const std::string& strDir, const std::string& strName,
+                               std::string& strTemp);
+    // Our own temporary files of strName left by a copy killed mid-write: a minute old and
+    // locked by nobody.
+    static void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName);
 };

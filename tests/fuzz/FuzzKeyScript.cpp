@@ -1,6 +1,8 @@
-// The headless runner's key scripts on arbitrary text: a clean answer either way.
+// The headless runner's key scripts and the game's recordings on arbitrary text: a clean
+// answer either way.
 #include "platform/CHost.h"
 #include "platform/host/headless/CKeyScript.h"
+#include "platform/replay/CReplayFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,10 +10,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
 {
-    CKeyScript script;
+    const std::string strText(reinterpret_cast<const char*>(lpData), nSize);
+    CReplayFile replay;
     std::string strError;
-    const bool bOk =
-        script.Parse(std::string(reinterpret_cast<const char*>(lpData), nSize), strError);
+    if (!replay.Parse(strText, strError) ? strError.rfind("line ", 0) != 0
+                                         : !replay.GetScript().GetEvents().empty() &&
+                                               replay.GetScript().GetEvents().back().nFrame >
+                                                   replay.GetFrameCount())
+    {
+        std::abort();
+    }
+    CKeyScript script;
+    const bool bOk = script.Parse(strText, strError);
     if (!bOk && strError.rfind("line ", 0) != 0)
     {
         std::abort();

@@ -149,3 +149,30 @@ TEST_F(PauseTest, AHostThatNeverPausesPlaysStraightThrough)
     EXPECT_EQ(host.m_nWaits, 0);
     EXPECT_EQ(host.m_nStills, 0);
 }
+
+TEST_F(PauseTest, APauseAddsNothingToARecordingAndTheFrameThatPausedKeepsItsKeys)
+{
+    // A recording holds the game's frames only, and a replay never pauses: the frame that
+    // paused must go on with the keys it had, whatever the player did meanwhile.
+    struct CCountingHook final : CKeyMapHook
+    {
+        int m_nSnapshots = 0;
+        void OnSnapshot(const CKeyboardState&, const CPadState&) override { ++m_nSnapshots; }
+    } hook;
+    CKeyMap::SetHook(&hook);
+    keys.MapKey(CKeys::kVKeyLeft, keys.GetDevice(0), CKeys::kLeft);
+    host.m_abKey[CKeys::kLeft] = true;
+    host.m_abKey[CKeys::kP] = true;
+    OnWaits({[&] { host.m_abKey[CKeys::kP] = host.m_abKey[CKeys::kLeft] = false; }, [] {},
+             [&] { host.m_abKey[CKeys::kP] = true; }});
+    const bool bGoesOn = Top();
+    CKeyMap::SetHook(nullptr);
+    ASSERT_TRUE(bGoesOn);
+    EXPECT_EQ(host.m_nWaits, 3);
+    EXPECT_EQ(hook.m_nSnapshots, 1) << "only the frame's own snapshot";
+    EXPECT_TRUE(keys.IsKeyPushed(CKeys::kVKeyLeft)) << "as that frame's snapshot had it";
+    // The next frame sees Left let go, as its replay will.
+    host.m_fnOnWait = nullptr;
+    keys.Refresh();
+    EXPECT_FALSE(keys.IsKeyDown(CKeys::kVKeyLeft));
+}

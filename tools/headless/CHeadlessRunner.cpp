@@ -3,6 +3,11 @@
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/headless/CHeadlessHost.h"
 #include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyMap.h"
+#include "platform/replay/CReplayFile.h"
+#include "platform/replay/CReplayRecorder.h"
+#include "platform/store/CFile.h"
+#include "platform/store/CProfile.h"
 #include "platform/store/CFileLocator.h"
 #include "platform/store/CMessageText.h"
 #include "tools/headless/CTraceWriter.h"
@@ -87,22 +92,27 @@ const char* CHeadlessRunner::Usage()
 {
     return "usage: starcatch-headless [--frames N] [--keys FILE] [--trace FILE] [--dump DIR] "
            "[--dump-every K]\n"
-           "  --frames N      stop after N frames (default 1000), or when the game ends\n"
+           "[--record FILE]\n"
+           "  --frames N      stop after N frames (default 1000, or a recording's length), or\n"
+           "                  when the game ends\n"
            "  --keys FILE     key script: lines \"FRAME KEY down|up\", \"FRAME AXIS VALUE\" or\n"
-           "                  \"FRAME close\"\n"
+           "                  \"FRAME close\"; or a recording of the game's (starcatch-replay),\n"
+           "                  replayed from the progress it carries, which is never written\n"
            "                  KEY: Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
            "KPEnter,\n"
            "                  PadUp PadDown PadLeft PadRight PadA PadStart PadBack\n"
            "                  AXIS: PadLeftX PadLeftY, VALUE -32768 to 32767\n"
            "  --trace FILE    JSON Lines, one object per frame\n"
            "  --dump DIR      write presented frames as DIR/frame-NNNNN.png\n"
-           "  --dump-every K  keep every K-th frame of the dump\n";
+           "  --dump-every K  keep every K-th frame of the dump\n"
+           "  --record FILE   record the run as the window records a game\n";
 }
 
 int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
 {
     uint64_t nFrames = 1000, nDumpEvery = 1;
-    std::string strKeys, strTrace, strDump;
+    bool bFramesGiven = false;
+    std::string strKeys, strTrace, strDump, strRecord;
     for (size_t i = 0; i < astrArg.size(); ++i)
     {
         const std::string& a = astrArg[i];
@@ -112,7 +122,7 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
             return 0;
         }
         static const char* const s_apOption[] = {"--frames", "--dump-every", "--keys", "--trace",
-                                                 "--dump"};
+                                                 "--dump", "--record"};
         if (std::find(std::begin(s_apOption), std::end(s_apOption), a) == std::end(s_apOption))
         {
             std::string strWhy = a.rfind("-", 0) == 0 ? "unknown option " : "unknown argument ";
@@ -134,6 +144,7 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
             {
                 return Fail(CMessageText::Quoted("--frames needs a whole number, not ", v));
             }
+            bFramesGiven = true;
         }
         else if (a == "--dump-every")
         {
@@ -151,6 +162,10 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         {
             strTrace = v;
         }
+        else if (a == "--record")
+        {
+            strRecord = v;
+        }
         else
         {
             strDump = v;
@@ -158,6 +173,8 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     }
 
     CKeyScript script;
+    CReplayFile replay;
+    bool bReplay = false;
     if (!strKeys.empty())
     {
         std::string strText, strError;
@@ -165,9 +182,15 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         {
             return Fail("cannot read key script " + strKeys + ": " + strError);
         }
-        if (!script.Parse(strText, strError))
+        bReplay = CReplayFile::IsReplay(strText);
+        if (bReplay ? !replay.Parse(strText, strError) : !script.Parse(strText, strError))
         {
             return Fail(strKeys + ": " + strError);
+        }
+        if (bReplay)
+        {
+            script = replay.GetScript();
+            nFrames = bFramesGiven ? nFrames : replay.GetFrameCount();
         }
     }
     if (!strDump.empty())
@@ -200,13 +223,49 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         }
     }
 
+    // A replay plays from the progress it carries, in memory: the directory's file is neither
+    // read nor written.
+    std::string strStore = replay.GetIni();
+    CReplayRecorder recorder;
+    if (!strRecord.empty())
+    {
+        std::string strIni, strError;
+        const bool bIni = bReplay ? replay.HasIni()
+                                  : CFile::ReadWhole("Starcatch.ini", CProfile::kMaxFileSize, strIni,
+                                                     strError) == CFile::EOpen::Opened;
+        const size_t nSlash = strRecord.rfind('/');
+        const std::string strDir = nSlash == std::string::npos ? "." : strRecord.substr(0, nSlash + (nSlash == 0));
+        if (!recorder.Start(strDir, bIni ? (bReplay ? &strStore : &strIni) : nullptr, strError))
+        {
+            return Fail("cannot record " + strRecord + ": " + strError);
+        }
+        recorder.SetKeyBindings(replay.GetKeyBindings());
+        CKeyMap::SetHook(&recorder);
+    }
+    if (bReplay)
+    {
+        CApp::SetStoreText(&strStore);
+    }
     CHeadlessHost host(script, nFrames);
+    host.SetKeyBindings(replay.GetKeyBindings());
     // A frame is copied only for the trace's CRC or a dump; a bare replay skips the copy.
     host.SetKeepFrames(!strTrace.empty() || !strDump.empty());
     CTraceWriter writer(host, lpTrace, strTrace, strDump, nDumpEvery);
     CApp::SetFrameObserver(&writer);
     int nCode = CStarcatch::Run(host);
     CApp::SetFrameObserver(nullptr);
+    CApp::SetStoreText(nullptr);
+    CKeyMap::SetHook(nullptr);
+    if (!strRecord.empty())
+    {
+        std::string strError;
+        if (!recorder.Finish(strRecord, strError))
+        {
+            std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n", strRecord.c_str(),
+                         strError.c_str());
+            nCode = nCode ? nCode : 1;
+        }
+    }
     if (!writer.Finish())
     {
         std::fprintf(stderr, "starcatch-headless: %s\n", writer.GetError().c_str());

@@ -517,3 +517,47 @@ test('on a slow network the first frame needs few bytes', async () => {
   assert.ok(ms < 30000, `${ms} ms`);
   await context.close();
 });
+
+// The page's trace of a key script or recording in the test mode.
+async function pageTrace(page, base, frames) {
+  await page.goto(origin + `/?test=/scripts/${base}.keys&frames=${frames}`);
+  await page.waitForFunction(() => window.starcatchDone || window.starcatchError, null, { timeout: 120000 });
+  return page.evaluate(() => window.starcatchTrace);
+}
+
+test('a game played on the page is recorded, and recordings replay alike on the page and the desktop', async () => {
+  const page = await browser.newPage();
+  await page.goto(origin + '/');
+  await firstFrame(page);
+  const frames = () => page.evaluate(() => window.starcatchFrames);
+  const waitFrames = async (n) => {
+    const until = (await frames()) + n;
+    await page.waitForFunction((u) => window.starcatchFrames >= u, until, { timeout: 60000 });
+  };
+  await page.keyboard.press('F2');
+  await waitFrames(200); // the burst and the banner, then the stage
+  await page.keyboard.down('ArrowDown');
+  await waitFrames(20);
+  await page.keyboard.up('ArrowDown');
+  await page.keyboard.press('Escape');
+  await waitFrames(40);
+  await page.waitForFunction(() => (window.starcatchRecording?.text || '').includes(' Down up\n') &&
+    window.starcatchRecordingsKept > 0, null, { timeout: 30000 });
+  const recording = await page.evaluate(() => window.starcatchRecording);
+  assert.match(recording.name, /^\d{4}-\d\d-\d\d_\d{4}_stage\d+(-failed|-cleared)?\.keys$/);
+  assert.match(recording.text, /^starcatch-replay \S+\n/);
+  await page.waitForFunction((name) => Array.from(document.querySelectorAll('#recordings a')).some((a) => a.download === name),
+    recording.name, { timeout: 30000 });
+  const length = Number(/\nend (\d+)\n$/.exec(recording.text)[1]);
+  const desktop = desktopTrace(recording.text, length, null);
+  assert.ok(desktop, 'the desktop runner refused the page\'s recording');
+  fs.writeFileSync(path.join(scriptDir, 'page-recording.keys'), recording.text);
+  fs.writeFileSync(path.join(scriptDir, 'page-recording.frames'), `${length}\n`);
+  assert.equal(await pageTrace(page, 'page-recording', length), desktop.trace);
+  // A recording the desktop made (the flow tests record some) plays the same on the page.
+  const made = scripts().filter((s) => s.keys.startsWith('starcatch-replay ') && s.base !== 'page-recording');
+  assert.ok(made.length > 0, 'no desktop recording was saved');
+  const s = made[0];
+  assert.equal(await pageTrace(page, s.base, s.frames), desktopTrace(s.keys, s.frames, s.ini).trace);
+  await page.close();
+});

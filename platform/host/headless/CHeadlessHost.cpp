@@ -27,22 +27,9 @@ bool CHeadlessHost::PumpEvents()
     // This frame's key changes, seen by its Refresh; a close is seen here, before the frame.
     while (m_nNextEvent < m_aEvent.size() && m_aEvent[m_nNextEvent].nFrame <= m_nFrame)
     {
-        const auto& ev = m_aEvent[m_nNextEvent++];
-        if (ev.bClose)
+        if (!CKeyScript::Apply(m_aEvent[m_nNextEvent++], m_abKey, m_Pad))
         {
             m_bClosed = true;
-        }
-        else if (ev.nPadAxis >= 0)
-        {
-            (ev.nPadAxis == 0 ? m_Pad.nLeftX : m_Pad.nLeftY) = ev.nAxisValue;
-        }
-        else if (ev.nPadButton >= 0)
-        {
-            m_Pad.abButton[static_cast<size_t>(ev.nPadButton)] = ev.bDown;
-        }
-        else
-        {
-            m_abKey[static_cast<size_t>(ev.nScanCode)] = ev.bDown;
         }
     }
     return !m_bClosed;

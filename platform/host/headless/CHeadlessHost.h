@@ -4,6 +4,8 @@
 #include "platform/host/headless/CKeyScript.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Runs the game without a window: keys come from a script, time from a virtual clock that
@@ -24,6 +26,10 @@ class CHeadlessHost : public CHost
     uint64_t GetTicks() override { return m_nTicks; }
     void Sleep(uint32_t nMilliseconds) override { m_nTicks += nMilliseconds; }
     void ShowMessage(const std::string& strTitle, const std::string& strText) override;
+
+    // A replay's key bindings, put into the game's key map as the recorded game had them.
+    void SetKeyBindings(std::vector<std::string> astrBinding) { m_astrBinding = std::move(astrBinding); }
+    std::vector<std::string> GetKeyBindings() const override { return m_astrBinding; }
 
     // Whether presented frames are kept for GetPresentedPixels (on unless told otherwise).
     void SetKeepFrames(bool bKeep) { m_bKeepFrames = bKeep; }
@@ -47,4 +53,5 @@ class CHeadlessHost : public CHost
     std::vector<uint32_t> m_adwFrame;
     int m_nMessages = 0;
     bool m_bKeepFrames = true;
+    std::vector<std::string> m_astrBinding;
 };

@@ -18,6 +18,34 @@ int CKeyScript::PadButtonOf(const std::string& strName)
     return CPadDevice::ButtonFromName(strName);
 }
 
+const char* CKeyScript::PadButtonName(int nButton)
+{
+    const char* lpName =
+        nButton >= 0 && nButton < CPadState::kButtonCount ? CPadDevice::NameOf(nButton) : nullptr;
+    return lpName ? lpName : "";
+}
+
+bool CKeyScript::Apply(const CEvent& ev, CKeyboardState& abKey, CPadState& pad)
+{
+    if (ev.bClose)
+    {
+        return false;
+    }
+    if (ev.nPadAxis >= 0)
+    {
+        (ev.nPadAxis == 0 ? pad.nLeftX : pad.nLeftY) = ev.nAxisValue;
+    }
+    else if (ev.nPadButton >= 0)
+    {
+        pad.abButton[static_cast<size_t>(ev.nPadButton)] = ev.bDown;
+    }
+    else
+    {
+        abKey[static_cast<size_t>(ev.nScanCode)] = ev.bDown;
+    }
+    return true;
+}
+
 bool CKeyScript::Parse(const std::string& strText, std::string& strError)
 {
     m_aEvent.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CHost.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,11 +28,14 @@ class CKeyScript
     // Returns false with "line N: why" in strError.
     bool Parse(const std::string& strText, std::string& strError);
     const std::vector<CEvent>& GetEvents() const { return m_aEvent; }
+    // Applies one event to the keys and pads it changes; false for a close.
+    static bool Apply(const CEvent& ev, CKeyboardState& abKey, CPadState& pad);
 
     // Set-1 scan code of a key name (any of the key table's), 0 for an unknown name.
     static int ScanCodeOf(const std::string& strName);
-    // The CPadState button of a name, or -1.
+    // The CPadState button of a name, or -1; and the name of a button.
     static int PadButtonOf(const std::string& strName);
+    static const char* PadButtonName(int nButton);
 
   private:
     std::vector<CEvent> m_aEvent;

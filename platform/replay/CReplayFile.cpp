@@ -1,0 +1,299 @@
+#include "platform/replay/CReplayFile.h"
+
+#include "platform/input/CKeyMap.h"
+#include "platform/input/CKeys.h"
+#include "platform/store/CMessageText.h"
+
+#include <algorithm>
+#include <sstream>
+
+#ifndef STARCATCH_VERSION
+#define STARCATCH_VERSION "0"
+#endif
+
+namespace
+{
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The line's first word and the rest after one space (a binding line is kept verbatim).
+void Split(const std::string& strLine, std::string& strWord, std::string& strRest)
+{
+    const size_t nFirst = strLine.find_first_not_of(" \t");
+    const size_t nEnd = strLine.find_first_of(" \t", nFirst);
+    strWord = nFirst == std::string::npos ? "" : strLine.substr(nFirst, nEnd - nFirst);
+    strRest = nEnd == std::string::npos ? "" : strLine.substr(nEnd + 1);
+}
+
+bool IsCount(const std::string& s)
+{
+    return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+} // namespace
+
+const char* CReplayFile::GameVersion()
+{
+    return STARCATCH_VERSION;
+}
+
+bool CReplayFile::IsReplay(const std::string& strText)
+{
+    std::istringstream in(strText);
+    for (std::string strLine; std::getline(in, strLine);)
+    {
+        std::string strWord, strRest;
+        Split(strLine, strWord, strRest);
+        if (!strWord.empty() && strWord[0] != '#')
+        {
+            return strWord == kMagic;
+        }
+    }
+    return false;
+}
+
+bool CReplayFile::Parse(const std::string& strText, std::string& strError)
+{
+    *this = CReplayFile{};
+    // The body goes to the key script's parser with every other line blanked, so that its
+    // errors name the file's own line numbers.
+    std::string strBody;
+    std::istringstream in(strText);
+    int nLine = 0, nLast = 0;
+    bool bMagic = false, bEnd = false, bEvents = false;
+    auto Fail = [&](const std::string& strWhy)
+    {
+        strError = "line " + std::to_string(nLine) + ": " + strWhy;
+        return false;
+    };
+    for (std::string strLine; std::getline(in, strLine);)
+    {
+        ++nLine;
+        if (!strLine.empty() && strLine.back() == '\r')
+        {
+            strLine.pop_back();
+        }
+        std::string strWord, strRest;
+        Split(strLine, strWord, strRest);
+        if (strWord.empty() || strWord[0] == '#')
+        {
+            strBody += "\n";
+            continue;
+        }
+        nLast = nLine;
+        if (bEnd)
+        {
+            return Fail("nothing may follow the \"end\" line");
+        }
+        if (!bMagic)
+        {
+            if (strWord != kMagic)
+            {
+                return Fail("not a Starcatch recording (it must start with \"" +
+                            std::string(kMagic) + " VERSION\")");
+            }
+            m_strVersion = strRest;
+            if (m_strVersion != GameVersion())
+            {
+                return Fail("recorded by Starcatch " + CMessageText::Printable(m_strVersion) +
+                            ", but this is Starcatch " + GameVersion() +
+                            ", which replays only its own recordings");
+            }
+            bMagic = true;
+            strBody += "\n";
+            continue;
+        }
+        if (strWord == "ini" || strWord == "keys")
+        {
+            if (bEvents)
+            {
+                return Fail("the header's \"" + strWord + "\" line comes after the first frame");
+            }
+            if (strWord == "keys")
+            {
+                m_astrBinding.push_back(strRest);
+            }
+            else if (m_bHasIni)
+            {
+                return Fail("a second \"ini\" line");
+            }
+            else if (!FromBase64(strRest, m_strIni))
+            {
+                return Fail("the starting Starcatch.ini is not in base64");
+            }
+            m_bHasIni = m_bHasIni || strWord == "ini";
+            strBody += "\n";
+            continue;
+        }
+        if (strWord == "end")
+        {
+            if (!IsCount(strRest))
+            {
+                return Fail(CMessageText::Quoted("expected \"end FRAMES\", not ", strLine));
+            }
+            m_nFrames = std::stoull(strRest);
+            bEnd = true;
+            strBody += "\n";
+            continue;
+        }
+        bEvents = true;
+        strBody += strLine + "\n";
+    }
+    if (!bMagic)
+    {
+        nLine = std::max(nLine, 1);
+        return Fail("not a Starcatch recording (it must start with \"" + std::string(kMagic) +
+                    " VERSION\")");
+    }
+    if (!bEnd)
+    {
+        nLine = nLast;
+        return Fail("the recording is cut short here: it has no \"end\" line, so the game that "
+                    "made it did not finish writing it");
+    }
+    if (!m_Script.Parse(strBody, strError))
+    {
+        return false;
+    }
+    if (!m_Script.GetEvents().empty() && m_Script.GetEvents().back().nFrame > m_nFrames)
+    {
+        // The events are in frame order: find the first line past the end.
+        std::istringstream body(strBody);
+        nLine = 0;
+        uint64_t nFrame = 0;
+        for (std::string strLine; std::getline(body, strLine) && nFrame <= m_nFrames;)
+        {
+            ++nLine;
+            std::string strWord, strRest;
+            Split(strLine, strWord, strRest);
+            nFrame = IsCount(strWord) ? std::stoull(strWord) : 0;
+        }
+        m_Script = CKeyScript{};
+        return Fail("frame " + std::to_string(nFrame) + " is past the recording's end (" +
+                    std::to_string(m_nFrames) + " frames)");
+    }
+    return true;
+}
+
+std::string CReplayFile::Header(const std::string* lpIni,
+                                const std::vector<std::string>& astrBinding)
+{
+    std::string s = std::string(kMagic) + " " + GameVersion() + "\n";
+    if (lpIni)
+    {
+        s += "ini " + Base64(*lpIni) + "\n";
+    }
+    for (const std::string& strLine : astrBinding)
+    {
+        s += "keys " + strLine + "\n";
+    }
+    return s;
+}
+
+void CReplayFile::AppendChanges(uint64_t nFrame, const CKeyboardState& abBefore,
+                                const CKeyboardState& abNow, const CPadState& padBefore,
+                                const CPadState& padNow, std::string& strOut)
+{
+    if (abBefore == abNow && padBefore.abButton == padNow.abButton &&
+        padBefore.nLeftX == padNow.nLeftX && padBefore.nLeftY == padNow.nLeftY)
+    {
+        return; // most frames: nothing to write
+    }
+    const std::string strFrame = std::to_string(nFrame);
+    for (size_t i = 0; i < abNow.size(); ++i)
+    {
+        if (abBefore[i] != abNow[i])
+        {
+            // Hosts report only the table's keys.
+            if (const CKeyInfo* lpKey = CKeys::Find(static_cast<int>(i)))
+            {
+                strOut += strFrame + " " + lpKey->lpName + (abNow[i] ? " down\n" : " up\n");
+            }
+        }
+    }
+    for (int i = 0; i < CPadState::kButtonCount; ++i)
+    {
+        const auto n = static_cast<size_t>(i);
+        if (padBefore.abButton[n] != padNow.abButton[n])
+        {
+            strOut += strFrame + " " + CKeyScript::PadButtonName(i) +
+                      (padNow.abButton[n] ? " down\n" : " up\n");
+        }
+    }
+    if (padBefore.nLeftX != padNow.nLeftX)
+    {
+        strOut += strFrame + " PadLeftX " + std::to_string(padNow.nLeftX) + "\n";
+    }
+    if (padBefore.nLeftY != padNow.nLeftY)
+    {
+        strOut += strFrame + " PadLeftY " + std::to_string(padNow.nLeftY) + "\n";
+    }
+}
+
+std::string CReplayFile::EndLine(uint64_t nFrames)
+{
+    return "end " + std::to_string(nFrames) + "\n";
+}
+
+std::string CReplayFile::Base64(const std::string& strData)
+{
+    std::string s;
+    s.reserve((strData.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < strData.size(); i += 3)
+    {
+        const size_t nLeft = strData.size() - i;
+        uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(strData[i])) << 16;
+        if (nLeft > 1)
+        {
+            n |= static_cast<uint32_t>(static_cast<unsigned char>(strData[i + 1])) << 8;
+        }
+        if (nLeft > 2)
+        {
+            n |= static_cast<unsigned char>(strData[i + 2]);
+        }
+        s += kBase64[(n >> 18) & 63];
+        s += kBase64[(n >> 12) & 63];
+        s += nLeft > 1 ? kBase64[(n >> 6) & 63] : '=';
+        s += nLeft > 2 ? kBase64[n & 63] : '=';
+    }
+    return s;
+}
+
+bool CReplayFile::FromBase64(const std::string& strText, std::string& strData)
+{
+    strData.clear();
+    if (strText.size() % 4 != 0)
+    {
+        return false;
+    }
+    for (size_t i = 0; i < strText.size(); i += 4)
+    {
+        uint32_t n = 0;
+        int nPad = 0;
+        for (size_t j = 0; j < 4; ++j)
+        {
+            const char c = strText[i + j];
+            const char* lp = c ? std::char_traits<char>::find(kBase64, 64, c) : nullptr;
+            // Padding only at the very end, at most two.
+            if (c == '=' && i + 4 == strText.size() && j >= 2 && (j == 3 || strText[i + 3] == '='))
+            {
+                ++nPad;
+                n <<= 6;
+                continue;
+            }
+            if (!lp || nPad)
+            {
+                return false;
+            }
+            n = (n << 6) | static_cast<uint32_t>(lp - kBase64);
+        }
+        strData += static_cast<char>((n >> 16) & 255);
+        if (nPad < 2)
+        {
+            strData += static_cast<char>((n >> 8) & 255);
+        }
+        if (nPad < 1)
+        {
+            strData += static_cast<char>(n & 255);
+        }
+    }
+    return true;
+}

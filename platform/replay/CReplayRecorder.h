@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/input/CKeyMapHook.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Records a game as it is played: each frame's changes of the keys and pads go to a temporary
+// file beside where the recording will be kept, renamed to its name when the game ends. A
+// failed write (a full disk) is said once on standard error and the game plays on unrecorded.
+class CReplayRecorder final : public CKeyMapHook
+{
+  public:
+    CReplayRecorder() = default;
+    CReplayRecorder(const CReplayRecorder&) = delete;
+    CReplayRecorder& operator=(const CReplayRecorder&) = delete;
+    // A recording never finished leaves no file, not even its temporary one.
+    ~CReplayRecorder();
+
+    // Opens the temporary file in strDir; lpIni is the starting Starcatch.ini (nullptr for
+    // none). False with the reason when no file can be made there.
+    bool Start(const std::string& strDir, const std::string* lpIni, std::string& strError);
+    // The player's key binding lines for the header, before the first frame.
+    void SetKeyBindings(std::vector<std::string> astrBinding) { m_astrBinding = std::move(astrBinding); }
+
+    void OnSnapshot(const CKeyboardState& abKey, const CPadState& pad) override;
+
+    // Writes the end line and renames the file to strPath (a name already taken is not
+    // replaced). False with the reason, and no file left, when it cannot.
+    bool Finish(const std::string& strPath, std::string& strError);
+    // Drops the recording: no file is left.
+    void Abandon();
+
+    // The recording so far as a whole file (its end line after the last frame), for a page
+    // that keeps it elsewhere as it goes; "" when nothing is recorded.
+    std::string GetTextSoFar();
+
+    bool IsRecording() const { return m_nFd >= 0; }
+    uint64_t GetFrameCount() const { return m_nFrames; }
+    // Bytes of the recording so far, written or waiting to be.
+    uint64_t GetSize() const { return m_nWritten + m_strPending.size(); }
+
+    // The temporaries' name: ".recording.keys.XXXXXX".
+    static constexpr const char* kTempName = "recording.keys";
+
+  private:
+    void WriteHeader();
+    bool Flush();
+    void Failed(const std::string& strWhy);
+
+    int m_nFd = -1;
+    std::string m_strTemp;
+    std::string m_strIni;
+    bool m_bHasIni = false;
+    std::vector<std::string> m_astrBinding;
+    bool m_bHeader = false;
+    std::string m_strPending;
+    size_t m_nWritten = 0;
+    uint64_t m_nFrames = 0;
+    CKeyboardState m_abLast{};
+    CPadState m_PadLast{};
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+// The folder where the window's games are kept: their names (start time and how far the game
+// got), and the keeping of the newest few. Only names this game gives are ever removed, so a
+// recording the player renamed is never touched.
+class CReplayShelf
+{
+  public:
+    static constexpr int kDefaultKeep = 20;
+    static constexpr int kMaxKeep = 100000;
+
+    // $XDG_DATA_HOME/starcatch/replays (by default ~/.local/share/starcatch/replays); "" when
+    // neither is set.
+    static std::string DefaultDir();
+    // Makes the folder and the ones above it up to the data folder, the user's own only.
+    static bool Prepare(const std::string& strDir, std::string& strError);
+    // How many to keep: [Replays] Keep in the settings file (0 turns recording off). A value
+    // out of range is said in strWarning, and the default kept.
+    static int ReadKeep(const std::string& strSettingsPath, std::string& strWarning);
+
+    // "2026-12-18_2130_stage7-cleared.keys": the local time of nStart and strHowFar, with
+    // "-2", "-3" ... where the name is taken.
+    static std::string NameFor(const std::string& strDir, time_t nStart, const std::string& strHowFar);
+    // Whether a file's name is one NameFor gives.
+    static bool IsOurName(const std::string& strName);
+    // Removes the oldest of our recordings in strDir beyond nKeep.
+    static void Prune(const std::string& strDir, int nKeep);
+};

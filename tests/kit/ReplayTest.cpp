@@ -1,0 +1,254 @@
+#include "platform/host/headless/CHeadlessHost.h"
+#include "platform/input/CKeyMap.h"
+#include "platform/input/CKeys.h"
+#include "platform/replay/CReplayFile.h"
+#include "platform/replay/CReplayRecorder.h"
+#include "platform/replay/CReplayShelf.h"
+#include "tests/CSmallDisk.h"
+#include "tests/CTempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace
+{
+std::vector<std::string> Names(const std::string& strDir)
+{
+    std::vector<std::string> a;
+    for (const auto& e : std::filesystem::directory_iterator(strDir))
+    {
+        a.push_back(e.path().filename().string());
+    }
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+// Runs nFrames of a key map on the headless host replaying strScript, recorded into strFile.
+void Record(const std::string& strScript, int nFrames, const std::string& strDir,
+            const std::string& strFile, const std::string* lpIni = nullptr)
+{
+    CKeyScript script;
+    std::string strError;
+    ASSERT_TRUE(script.Parse(strScript, strError)) << strError;
+    CHeadlessHost host(script, static_cast<uint64_t>(nFrames));
+    CKeyMap map(&host);
+    CReplayRecorder recorder;
+    ASSERT_TRUE(recorder.Start(strDir, lpIni, strError)) << strError;
+    recorder.SetKeyBindings({"Up=W", "  spaced  line "});
+    CKeyMap::SetHook(&recorder);
+    while (host.PumpEvents())
+    {
+        map.Refresh();
+    }
+    CKeyMap::SetHook(nullptr);
+    ASSERT_TRUE(recorder.Finish(strFile, strError)) << strError;
+}
+} // namespace
+
+TEST(Replay, TheRecordingHoldsThePhysicalKeysAndPadsAsTheSnapshotsHadThem)
+{
+    // Up and keypad 8 are one virtual key: both are kept, each with its own times, as are
+    // keys that are not the game's, the pad's buttons and the stick's every position. Within
+    // a frame, keys come in set-1 order, then the pad.
+    const std::string strScript = "2 Up down\n3 KP8 down\n5 Up up\n6 KP8 up\n7 A down\n"
+                                  "7 LAlt down\n8 PadA down\n8 PadLeftX -32768\n9 PadLeftX 7000\n"
+                                  "9 PadLeftY 32767\n10 PadA up\n11 A up\n";
+    CTempDir dir;
+    std::string strIni;
+    for (int i = 0; i < 256; ++i)
+    {
+        strIni += static_cast<char>(i);
+    }
+    Record(strScript, 12, dir.Path(), dir.File("game.keys"), &strIni);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"game.keys"}); // no temporary left
+    const std::string strText = dir.Read("game.keys");
+    ASSERT_TRUE(CReplayFile::IsReplay(strText));
+    CReplayFile replay;
+    std::string strError;
+    ASSERT_TRUE(replay.Parse(strText, strError)) << strError << "\n" << strText;
+    EXPECT_EQ(replay.GetVersion(), CReplayFile::GameVersion());
+    EXPECT_TRUE(replay.HasIni());
+    EXPECT_EQ(replay.GetIni(), strIni);
+    EXPECT_EQ(replay.GetKeyBindings(), (std::vector<std::string>{"Up=W", "  spaced  line "}));
+    EXPECT_EQ(replay.GetFrameCount(), 12u);
+    // The body is the script itself, and the last line says how long the game was.
+    const size_t nBody = strText.find("\n2 Up down\n") + 1;
+    ASSERT_NE(nBody, 0u);
+    EXPECT_EQ(strText.substr(nBody), strScript + "end 12\n");
+    EXPECT_EQ(std::filesystem::status(dir.File("game.keys")).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms(0644));
+}
+
+TEST(Replay, NoIniAndNoFrames)
+{
+    CTempDir dir;
+    Record("", 0, dir.Path(), dir.File("none.keys"));
+    CReplayFile replay;
+    std::string strError;
+    ASSERT_TRUE(replay.Parse(dir.Read("none.keys"), strError)) << strError;
+    EXPECT_FALSE(replay.HasIni());
+    EXPECT_EQ(replay.GetFrameCount(), 0u);
+    EXPECT_TRUE(replay.GetScript().GetEvents().empty());
+    EXPECT_FALSE(CReplayFile::IsReplay("# a key script\n10 F2 down\n"));
+}
+
+TEST(Replay, HeldFramesAreNotRecorded)
+{
+    CTempDir dir;
+    CKeyScript script;
+    std::string strError;
+    ASSERT_TRUE(script.Parse("2 Up down\n4 Up up\n", strError));
+    CHeadlessHost host(script, 6);
+    CKeyMap map(&host);
+    CReplayRecorder recorder;
+    ASSERT_TRUE(recorder.Start(dir.Path(), nullptr, strError));
+    CKeyMap::SetHook(&recorder);
+    for (int nFrame = 1; host.PumpEvents(); ++nFrame)
+    {
+        map.HoldHook(nFrame == 3 || nFrame == 4); // a pause
+        map.Refresh();
+    }
+    CKeyMap::SetHook(nullptr);
+    EXPECT_EQ(recorder.GetFrameCount(), 4u);
+    ASSERT_TRUE(recorder.Finish(dir.File("r.keys"), strError));
+    const std::string strText = dir.Read("r.keys");
+    EXPECT_NE(strText.find("\n2 Up down\n3 Up up\nend 4\n"), std::string::npos) << strText;
+}
+
+TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
+{
+    CTempDir dir;
+    std::string strError;
+    CReplayRecorder recorder;
+    EXPECT_FALSE(recorder.Start(dir.File("missing"), nullptr, strError));
+    EXPECT_NE(strError.find(dir.File("missing")), std::string::npos) << strError;
+    EXPECT_FALSE(recorder.IsRecording());
+    // The name is taken: nothing is replaced, and nothing is left behind.
+    dir.Write("taken.keys", "mine");
+    ASSERT_TRUE(recorder.Start(dir.Path(), nullptr, strError));
+    EXPECT_FALSE(recorder.Finish(dir.File("taken.keys"), strError));
+    EXPECT_EQ(dir.Read("taken.keys"), "mine");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"taken.keys"});
+
+    OnSmallDisk(dir.Path(), 64,
+                [&]
+                {
+                    CReplayRecorder full;
+                    std::string strWhy;
+                    ASSERT_TRUE(full.Start(dir.Path(), nullptr, strWhy)) << strWhy;
+                    FillDisk(dir.File("filler"));
+                    testing::internal::CaptureStderr();
+                    CKeyboardState abKey{};
+                    for (int i = 0; i < 2000; ++i)
+                    {
+                        abKey[CKeys::kUp] = i % 2 == 0;
+                        full.OnSnapshot(abKey, CPadState{});
+                    }
+                    const std::string strErr = testing::internal::GetCapturedStderr();
+                    EXPECT_FALSE(full.IsRecording());
+                    EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+                    EXPECT_NE(strErr.find("this game is not recorded: " + dir.Path() +
+                                          ": No space left on device"),
+                              std::string::npos)
+                        << strErr;
+                    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"filler"});
+                });
+}
+
+TEST(ReplayShelf, NamesKeepingAndTheSetting)
+{
+    const struct
+    {
+        const char* lpName;
+        bool bOurs;
+    } aName[] = {
+        {"2026-12-18_2130_stage7-cleared.keys", true},
+        {"2026-12-18_2130_stage10-failed-3.keys", true},
+        {"2026-12-18_2130_stage1.keys", true},
+        {"2026-12-18_2130_ending.keys", true},
+        {"2026-12-18_2130_title.keys", true},
+        {"2026-12-18_2130_stage7-cleared (copy).keys", false},
+        {"best-2026-12-18_2130_stage7.keys", false},
+        {"2026-12-18_2130_stage7.keys.txt", false},
+        {".recording.keys.AbC123", false},
+    };
+    for (const auto& c : aName)
+    {
+        EXPECT_EQ(CReplayShelf::IsOurName(c.lpName), c.bOurs) << c.lpName;
+    }
+
+    CTempDir dir;
+    const time_t nStart = 1797622200; // some evening, in local time
+    const std::string strFirst = CReplayShelf::NameFor(dir.Path(), nStart, "stage7-cleared");
+    EXPECT_TRUE(CReplayShelf::IsOurName(strFirst)) << strFirst;
+    dir.Write(strFirst, "");
+    const std::string strSecond = CReplayShelf::NameFor(dir.Path(), nStart, "stage7-cleared");
+    EXPECT_EQ(strSecond, strFirst.substr(0, strFirst.size() - 5) + "-2.keys");
+
+    // Five of ours, oldest first, and the player's own: three kept, the player's untouched.
+    std::filesystem::remove(dir.File(strFirst));
+    std::vector<std::string> astrOurs;
+    for (int i = 0; i < 5; ++i)
+    {
+        astrOurs.push_back("2026-12-1" + std::to_string(i) + "_2130_stage1.keys");
+        dir.Write(astrOurs.back(), "x");
+        const struct utimbuf times{nStart + i * 60, nStart + i * 60};
+        utime(dir.File(astrOurs.back()).c_str(), &times);
+    }
+    dir.Write("2026-12-09_2130_stage7-cleared (copy).keys", "renamed, and oldest of all");
+    dir.Write("mine.keys", "moved in");
+    CReplayShelf::Prune(dir.Path(), 3);
+    EXPECT_EQ(Names(dir.Path()),
+              (std::vector<std::string>{"2026-12-09_2130_stage7-cleared (copy).keys", astrOurs[2],
+                                        astrOurs[3], astrOurs[4], "mine.keys"}));
+
+    const struct
+    {
+        const char* lpSettings;
+        int nKeep;
+        bool bWarning;
+    } aSetting[] = {
+        {nullptr, 20, false},
+        {"[Display]\nScale=2\n", 20, false},
+        {"[Replays]\nKeep=0\n", 0, false},
+        {"[Replays]\r\nKeep=5\r\n", 5, false},
+        {"[Replays]\nKeep=-1\n", 20, true},
+        {"[Replays]\nKeep=lots\n", 20, true},
+        {"[Replays]\nKeep=9999999\n", 20, true},
+    };
+    for (const auto& c : aSetting)
+    {
+        std::filesystem::remove(dir.File("settings.ini"));
+        if (c.lpSettings)
+        {
+            dir.Write("settings.ini", c.lpSettings);
+        }
+        std::string strWarning;
+        EXPECT_EQ(CReplayShelf::ReadKeep(dir.File("settings.ini"), strWarning), c.nKeep)
+            << (c.lpSettings ? c.lpSettings : "none");
+        EXPECT_EQ(!strWarning.empty(), c.bWarning) << strWarning;
+    }
+}
+
+TEST(ReplayShelf, TheFolderIsMadeWithTheOnesAboveIt)
+{
+    CTempDir dir;
+    const std::string strHome = dir.File("home");
+    ASSERT_EQ(mkdir(strHome.c_str(), 0700), 0);
+    setenv("HOME", strHome.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    const std::string strDir = CReplayShelf::DefaultDir();
+    EXPECT_EQ(strDir, strHome + "/.local/share/starcatch/replays");
+    std::string strError;
+    ASSERT_TRUE(CReplayShelf::Prepare(strDir, strError)) << strError;
+    EXPECT_TRUE(std::filesystem::is_directory(strDir));
+    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+    EXPECT_EQ(CReplayShelf::DefaultDir(), dir.File("data") + "/starcatch/replays");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(CReplayShelf::DefaultDir(), "");
+    EXPECT_FALSE(CReplayShelf::Prepare("", strError));
+}
