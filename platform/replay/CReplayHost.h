@@ -26,6 +26,7 @@ class CReplayHost : public CHost
     void Present(const CDIB32& frame) override { m_Host.Present(frame); }
     uint64_t GetTicks() override { return m_Host.GetTicks(); }
     void Sleep(uint32_t nMilliseconds) override { m_Host.Sleep(nMilliseconds); }
+    bool TakeNewSlotRequest() override { return m_Host.TakeNewSlotRequest(); }
     void ShowMessage(const std::string& strTitle, const std::string& strText) override
     {
         m_Host.ShowMessage(strTitle, strText);
