@@ -2,6 +2,8 @@
 # source package into the build tree, zlib from Debian's mingw-w64 package, everything linked
 # statically so the program file runs on its own.
 option(STARCATCH_WINDOWS_TESTS "Build the kit's portable tests for Windows (run under Wine)" OFF)
+# The programs at the top of the installed tree, as a Windows program is laid out.
+set(CMAKE_INSTALL_BINDIR .)
 set(STARCATCH_SDL2_PREFIX "" CACHE PATH "Where scripts/windows.sh installed the static SDL 2")
 find_package(SDL2 CONFIG REQUIRED PATHS ${STARCATCH_SDL2_PREFIX} NO_DEFAULT_PATH
   NO_CMAKE_FIND_ROOT_PATH)

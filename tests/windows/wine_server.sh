@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# start: makes the Wine prefix once (kept in the build tree) and starts a persistent wineserver
+# for the Windows tests; stop: ends it and waits until no Wine process of the prefix is left.
+# Usage: wine_server.sh start|stop BUILD_DIR
+set -euo pipefail
+build=$2
+. "$(dirname "$0")/wine.sh"
+case $1 in
+start)
+  if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+  wineserver -p
+  ;;
+stop)
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  ;;
+esac
