@@ -1,50 +1,16 @@
 #include "platform/store/CFileLocator.h"
 
-#include "platform/store/CFile.h"
 #include "platform/store/CWinText.h"
 
 #include <windows.h>
 
-namespace
-{
-std::vector<std::string>& SearchDirs()
-{
-    static std::vector<std::string> s_astrDir;
-    return s_astrDir;
-}
-
-// "C:\...", "C:/...", "\\server\..." and "\..." name a place of their own.
-bool IsAbsolute(const std::string& strPath)
+// The places of Windows: drive letters and both separators ("C:\...", "C:/...",
+// "\\server\..." and "\..." name a place of their own), the current directory and the
+// program file through the wide calls.
+bool CFileLocator::IsAbsolute(const std::string& strPath)
 {
     return (!strPath.empty() && (strPath[0] == '/' || strPath[0] == '\\')) ||
            (strPath.size() >= 2 && strPath[1] == ':');
-}
-} // namespace
-
-void CFileLocator::AddSearchDir(const std::string& strDir)
-{
-    if (!strDir.empty())
-    {
-        SearchDirs().push_back(strDir);
-    }
-}
-
-void CFileLocator::ClearSearchDirs()
-{
-    SearchDirs().clear();
-}
-
-std::vector<std::string> CFileLocator::Candidates(const std::string& strPath)
-{
-    std::vector<std::string> astr{strPath};
-    if (!IsAbsolute(strPath))
-    {
-        for (const auto& strDir : SearchDirs())
-        {
-            astr.push_back(strDir + "\\" + strPath);
-        }
-    }
-    return astr;
 }
 
 std::string CFileLocator::FullName(const std::string& strPath)
@@ -81,21 +47,4 @@ std::string CFileLocator::GetExecutableDir()
     const std::string strPath = CWinText::Utf8(strBuf);
     const size_t nSlash = strPath.find_last_of("\\/");
     return nSlash == std::string::npos ? std::string{} : strPath.substr(0, nSlash);
-}
-
-bool CFileLocator::ReadFile(const std::string& strPath, size_t nMaxSize, std::string& strData,
-                            std::string& strError)
-{
-    ++s_nReads;
-    switch (CFile::ReadWhole(strPath, nMaxSize, strData, strError))
-    {
-    case CFile::EOpen::Opened:
-        return true;
-    case CFile::EOpen::Missing:
-        strError = "No such file or directory";
-        return false;
-    case CFile::EOpen::Failed:
-        break;
-    }
-    return false;
 }
