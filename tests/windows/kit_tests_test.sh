@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The kit's portable unit tests and the progress file's Windows cases under Wine, and the game
 # telling a failed write once.
-# Usage: kit_test.sh BUILD_DIR
+# Usage: kit_tests_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 . "$(dirname "$0")/wine.sh"
