@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../display/xsession.sh"
 # A prefix of its own: Wine's desktop process belongs to the X server of the first window.
 export WINEPREFIX="$build/wine-prefix-window"
-trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; cleanup' EXIT
 
 mkdir -p "$tmp/cwd" "$tmp/hl" "$tmp/dump"
 printf '10 F2 down\n12 F2 up\n' >"$tmp/hl/keys.txt"
@@ -21,11 +21,14 @@ printf '10 F2 down\n12 F2 up\n' >"$tmp/hl/keys.txt"
 convert "$tmp/dump/frame-00600.png" -depth 8 "rgb:$tmp/want.rgb"
 
 start_x
+# Wine's lasting processes get none of the test's output (held open, it would keep the test
+# from ending); the trap ends them.
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
+  wineboot -i </dev/null >/dev/null 2>&1
   wineserver -w
 fi
-wineserver -p
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1
 (cd "$tmp/cwd" && exec wine "$win/Starcatch.exe" >"$tmp/game.log" 2>&1) &
 game=$!
 w=$(timeout 30 xdotool search --sync --onlyvisible --name '^Starcatch$' | tail -n 1) ||
