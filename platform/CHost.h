@@ -14,6 +14,9 @@ class CClock
     virtual ~CClock() = default;
     virtual uint64_t GetTicks() = 0;
     virtual void Sleep(uint32_t nMilliseconds) = 0;
+    // True once after the clock's owner stalled the loop on purpose (a display switch, a
+    // pause): the frame timer then starts a new slot instead of running frames to catch up.
+    virtual bool TakeNewSlotRequest() { return false; }
 };
 
 // Keyboard state indexed by set-1 scan code, 0x80 added for extended keys.

@@ -12,7 +12,7 @@ case "${1:-play}" in
 play) ;;
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
-    dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool imagemagick
+    dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool x11-xkb-utils imagemagick weston
     emscripten python3-fonttools brotli chromium file mmdebstrap git
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev xz-utils nsis wine64 unzip)
   # Node (for the browser test's Playwright) may come from elsewhere; Debian's otherwise.

@@ -2,6 +2,7 @@
 
 #include "platform/CHost.h"
 
+#include <utility>
 #include <vector>
 
 // A host for unit tests: keys set by hand, a clock moved by hand, sleeps recorded.
@@ -20,10 +21,12 @@ class CFakeHost : public CHost
         m_nNow += n;
     }
     void ShowMessage(const std::string&, const std::string&) override { ++m_nMessages; }
+    bool TakeNewSlotRequest() override { return std::exchange(m_bNewSlot, false); }
 
     CKeyboardState m_abKey{};
     uint64_t m_nNow = 0;
     std::vector<uint32_t> m_anSleep;
     int m_nPresents = 0;
     int m_nMessages = 0;
+    bool m_bNewSlot = false; // the next pacing starts a new slot
 };

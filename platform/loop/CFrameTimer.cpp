@@ -15,8 +15,17 @@ void CFrameTimer::SetFrameRate(int nFramesPerSecond)
     m_nSlotStart = m_lpClock->GetTicks();
 }
 
+void CFrameTimer::StartNewSlot()
+{
+    m_nSlotStart = m_lpClock->GetTicks();
+}
+
 void CFrameTimer::PaceFrame()
 {
+    if (m_lpClock->TakeNewSlotRequest())
+    {
+        StartNewSlot();
+    }
     m_nRemainder = (m_nRemainder % 65536u) + m_nPeriod;
     const uint64_t nSlot = m_nRemainder / 65536u;
     const uint64_t nNow = m_lpClock->GetTicks();

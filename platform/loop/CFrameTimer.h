@@ -15,6 +15,8 @@ class CFrameTimer
 
     void SetFrameRate(int nFramesPerSecond);
     void PaceFrame();
+    // The schedule goes on from now: the time before it is not made up.
+    void StartNewSlot();
 
     static constexpr uint64_t kRestartLateness = 250;
 

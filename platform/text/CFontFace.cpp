@@ -30,10 +30,7 @@ struct CFontFace::CImpl
     int nDescent = 0;
 };
 
-CFontFace::~CFontFace()
-{
-    CFontLocator::Release();
-}
+CFontFace::~CFontFace() = default;
 
 const std::string& CFontFace::GetError()
 {

@@ -21,6 +21,21 @@ using CPatternPtr = std::unique_ptr<FcPattern, CPatternDeleter>;
 using CFontSetPtr = std::unique_ptr<FcFontSet, CFontSetDeleter>;
 } // namespace
 
+// fontconfig lives to the end of the process (FcFini would pull it from under a Wayland
+// window's decorations): what it holds then is no leak. The leak checker of the sanitizer
+// build reads these (quietly: the game's standard error is tested); elsewhere they are never
+// called.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
 std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector<uint32_t>& anNeed)
 {
     std::vector<CCandidate> a;
@@ -63,9 +78,4 @@ std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector
         }
     }
     return a;
-}
-
-void CFontLocator::Release()
-{
-    FcFini();
 }

@@ -15,7 +15,7 @@ class CFontLocator
         std::string strFile;
         int nIndex = 0; // the face's index in a collection
     };
+    // fontconfig is never torn down (no FcFini): other libraries in the process (a Wayland
+    // window's decorations) may still use it after the game is done with it.
     static std::vector<CCandidate> Candidates(const std::vector<uint32_t>& anNeed);
-    // Hands back what the lookup holds, so that leak checks see a clean exit.
-    static void Release();
 };

@@ -7,4 +7,3 @@ std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector
     return {CCandidate{"/starcatch/font/starcatch-gothic.ttf", 0}};
 }
 
-void CFontLocator::Release() {}

@@ -8,5 +8,3 @@ std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector
 {
     return {CCandidate{CFileLocator::GetExecutableDir() + "\\font\\ipag.ttf", 0}};
 }
-
-void CFontLocator::Release() {}

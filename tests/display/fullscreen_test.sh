@@ -17,67 +17,10 @@ start() {
 }
 start
 
-# The game's window, found again after every change: SDL may remake it for the renderer.
-geometry() {
-  local w
-  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window: $(cat "$tmp/game.log")"
-  xdotool getwindowgeometry "$w" | awk '/Position/ {print $2} /Geometry/ {print $2}' | tr '\n' ' '
-}
-# Keys go to the focused window: make sure it is the game's (a busy window manager can be
-# late to give it back after a change), then press.
-press() {
-  local w
-  w=$(timeout 10 xdotool search --sync --onlyvisible --class Starcatch | tail -n 1) || fail "no game window"
-  xdotool windowactivate --sync "$w" 2>/dev/null || true
-  xdotool key "$1"
-}
-# Waits (up to 15 s: a busy machine's window manager can be slow) for the window to reach a
-# geometry; fails with what it has otherwise.
-wait_geometry() {
-  local want="$1" why="$2" got=""
-  for _ in $(seq 60); do
-    got=$(geometry)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.25
-  done
-  fail "$why: $got"
-}
-
 wait_geometry "640,300 640x480 " "the window at start"
 press F11
-# The picture is checked until it holds or the tries run out: the switch takes a moment.
-check_full() {
-import -window root "$tmp/full.png"
-convert "$tmp/full.png" -depth 8 "rgb:$tmp/full.rgb"
-python3 - "$tmp/full.rgb" <<'PY'
-
-import sys
-data = open(sys.argv[1], "rb").read()
-W, H = 1920, 1080
-assert len(data) == W * H * 3, len(data)
-px = lambda x, y: data[(y * W + x) * 3:(y * W + x) * 3 + 3]
-L, T, R, B = 320, 60, 1600, 1020
-# Black bars all round the 2x picture.
-for y in range(0, H, 3):
-    for x in range(0, W, 3):
-        if not (L <= x < R and T <= y < B):
-            assert px(x, y) == b"\0\0\0", ("bar not black", x, y, px(x, y))
-# The picture itself: something drawn near each of its edges, and whole 2 x 2 pixel blocks
-# (a sharp nearest-neighbour 2x, not a blur).
-lit = [(x, y) for y in range(T, B, 2) for x in range(L, R, 2) if px(x, y) != b"\0\0\0"]
-assert len(lit) > 2000, len(lit)
-assert min(x for x, _ in lit) < L + 200 and max(x for x, _ in lit) > R - 200, "not spread across"
-for y in range(T, B, 2):
-    for x in range(L, R, 2):
-        p = px(x, y)
-        assert px(x + 1, y) == p and px(x, y + 1) == p and px(x + 1, y + 1) == p, ("block", x, y)
-PY
-}
-for try in $(seq 10); do
-  if check_full 2>"$tmp/check.log"; then break; fi
-  [ "$try" = 10 ] && fail "the full-screen picture: $(tail -n 1 "$tmp/check.log")"
-  sleep 1
-done
+# Black bars all round the sharp 2x picture.
+until_passes "the full-screen picture" check_picture root 1920 1080 320 60 1600 1020 2
 press F11
 wait_geometry "640,300 640x480 " "F11 again did not give the window back"
 press alt+plus

@@ -12,5 +12,3 @@ std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector
     }
     return {CCandidate{lpFile, 0}};
 }
-
-void CFontLocator::Release() {}

@@ -1,5 +1,8 @@
+#include "platform/host/sdl/CDisplayKeys.h"
 #include "platform/host/sdl/CDisplayLayout.h"
 #include "platform/host/sdl/CDisplaySettings.h"
+#include "platform/host/sdl/CPointerHider.h"
+#include "platform/host/sdl/CScreenWatcher.h"
 #include "platform/host/sdl/CSdlPads.h"
 #include "tests/CAsOrdinaryUser.h"
 #include "tests/CTempDir.h"
@@ -38,6 +41,39 @@ TEST(DisplayLayout, TheLargestWholeScaleCentredOrTheAspectWhereNoneFits)
         EXPECT_EQ(CDisplayLayout::Place(c.nW, c.nH, nScale), c.rc) << c.nW << " x " << c.nH;
         EXPECT_EQ(nScale, c.nScale) << c.nW << " x " << c.nH;
     }
+    // The aspect fit where a whole scale fills two thirds of the height or less.
+    const struct
+    {
+        int nW, nH;
+        CRect rcWhole, rcAspect;
+    } aFit[] = {
+        {1366, 768, {363, 144, 640, 480}, {171, 0, 1024, 768}},
+        {1280, 720, {320, 120, 640, 480}, {160, 0, 960, 720}},
+        {1600, 900, {480, 210, 640, 480}, {200, 0, 1200, 900}},
+        {1280, 800, {320, 160, 640, 480}, {107, 0, 1066, 800}},
+        {1024, 600, {192, 60, 640, 480}, {192, 60, 640, 480}},     // 80 %: whole
+        {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}},  // 89 %: whole
+        {3840, 2160, {640, 120, 2560, 1920}, {640, 120, 2560, 1920}},
+        {2560, 1600, {320, 80, 1920, 1440}, {320, 80, 1920, 1440}},
+    };
+    for (const auto& c : aFit)
+    {
+        int nScale = -1;
+        EXPECT_EQ(CDisplayLayout::Place(c.nW, c.nH, CDisplayLayout::EFit::kWhole, nScale),
+                  c.rcWhole)
+            << c.nW << " x " << c.nH;
+        EXPECT_EQ(CDisplayLayout::Place(c.nW, c.nH, CDisplayLayout::EFit::kAspect, nScale),
+                  c.rcAspect)
+            << c.nW << " x " << c.nH;
+    }
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(1920, 1080), 1);
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(2560, 1440), 2);
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(3840, 2160), 3);
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(3840, 2096), 3) << "a panel on 4K";
+    EXPECT_EQ(CDisplayLayout::FirstWindowScale(1024, 600), 1);
+    // Centred on the usable area (a 64-pixel panel at the top), never off its top or left.
+    EXPECT_EQ(CDisplayLayout::Centre({0, 64, 1920, 1016}, 1280, 960), (CRect{320, 92, 1280, 960}));
+    EXPECT_EQ(CDisplayLayout::Centre({0, 0, 1366, 768}, 1280, 960), (CRect{43, 0, 1280, 960}));
     EXPECT_EQ(CDisplayLayout::MaxWindowScale(1920, 1050), 2);
     EXPECT_EQ(CDisplayLayout::MaxWindowScale(3840, 2100), 4);
     EXPECT_EQ(CDisplayLayout::MaxWindowScale(1024, 600), 1);
@@ -63,7 +99,8 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
     EXPECT_TRUE(loaded.Load(strPath, strWarning));
     EXPECT_EQ(loaded.m_nScale, 3);
     EXPECT_TRUE(loaded.m_bFullscreen);
-    EXPECT_EQ(dir.Read("config/starcatch/settings.ini"), "[Display]\nScale=3\nFullscreen=1\n");
+    EXPECT_EQ(dir.Read("config/starcatch/settings.ini"), "[Display]\nScale=3\nFullscreen=1\nFit=aspect\n");
+    EXPECT_TRUE(loaded.m_bScaleSaved);
 
     const struct
     {
@@ -72,6 +109,7 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
         int nScale;
         bool bFullscreen;
         bool bWarned;
+        CDisplayLayout::EFit eFit = CDisplayLayout::EFit::kAspect;
     } aCase[] = {
         {"no file", "", 1, false, false},
         {"other keys", "[Display]\nColour=blue\n", 1, false, false},
@@ -81,6 +119,8 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
         {"scale huge", "[Display]\nScale=99999999999999\n", 1, false, true},
         {"fullscreen 2", "[Display]\nScale=2\nFullscreen=2\n", 2, false, true},
         {"binary junk", std::string("\0\xFF[\x01=\n", 6), 1, false, false},
+        {"fit whole", "[Display]\nFit=whole\n", 1, false, false, CDisplayLayout::EFit::kWhole},
+        {"fit bad", "[Display]\nFit=Whole\nScale=2\n", 2, false, true},
     };
     for (const auto& c : aCase)
     {
@@ -96,6 +136,8 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
         EXPECT_EQ(strWhy.find('\n'), std::string::npos) << c.lpName << ": one line";
         EXPECT_EQ(s.m_nScale, c.nScale) << c.lpName;
         EXPECT_EQ(s.m_bFullscreen, c.bFullscreen) << c.lpName;
+        EXPECT_EQ(s.m_eFit, c.eFit) << c.lpName;
+        EXPECT_EQ(s.m_bScaleSaved, c.nScale != 1) << c.lpName;
     }
     // Unreadable: a directory in its place, or a file without read rights.
     CTempDir bad;
@@ -260,4 +302,64 @@ TEST(SdlPads, APadPluggedInSteersAndPulledOutLetsGo)
         EXPECT_EQ(state.nLeftY, 0);
     }
     SDL_Quit();
+}
+
+TEST(DisplayKeys, KnownByWhatTheyMeanOnAnyLayout)
+{
+    using E = CDisplayKeys::EAction;
+    const struct
+    {
+        const char* lpWhat;
+        int nScancode, nKeycode;
+        bool bAlt;
+        E e;
+    } aCase[] = {
+        {"F11", SDL_SCANCODE_F11, SDLK_F11, false, E::kFullscreen},
+        {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, true, E::kFullscreen},
+        {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, true, E::kFullscreen},
+        {"Enter alone", SDL_SCANCODE_RETURN, SDLK_RETURN, false, E::kNone},
+        {"US Alt+=", SDL_SCANCODE_EQUALS, SDLK_EQUALS, true, E::kLarger},
+        {"US Alt+-", SDL_SCANCODE_MINUS, SDLK_MINUS, true, E::kSmaller},
+        {"German Alt+- (beside the full stop)", SDL_SCANCODE_SLASH, SDLK_MINUS, true, E::kSmaller},
+        {"German Alt++ (beside Ü)", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, true, E::kLarger},
+        {"German Alt+ß (where US minus is)", SDL_SCANCODE_MINUS, 0xDF, true, E::kNone},
+        {"keypad minus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, true, E::kSmaller},
+        {"keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, true, E::kLarger},
+        {"minus without Alt", SDL_SCANCODE_MINUS, SDLK_MINUS, false, E::kNone},
+        {"French 6 (its key code is the digit)", SDL_SCANCODE_6, SDLK_6, true, E::kNone},
+    };
+    for (const auto& c : aCase)
+    {
+        EXPECT_EQ(CDisplayKeys::FromKey(c.nScancode, c.nKeycode, c.bAlt), c.e) << c.lpWhat;
+    }
+    // What the French 6 key types says it: minus.
+    EXPECT_EQ(CDisplayKeys::FromText("-", true), E::kSmaller);
+    EXPECT_EQ(CDisplayKeys::FromText("+", true), E::kLarger);
+    EXPECT_EQ(CDisplayKeys::FromText("-", false), E::kNone);
+    EXPECT_EQ(CDisplayKeys::FromText("6", true), E::kNone);
+}
+
+TEST(ScreenWatcher, LooksOnceASecondAndTellsOnlyAChange)
+{
+    CScreenWatcher watcher;
+    EXPECT_TRUE(watcher.IsDue(5000));
+    EXPECT_FALSE(watcher.Update(5000, {0, 0, 1920, 1080})) << "the first look is no change";
+    EXPECT_FALSE(watcher.IsDue(5999));
+    EXPECT_TRUE(watcher.IsDue(6000));
+    EXPECT_FALSE(watcher.Update(6000, {0, 0, 1920, 1080}));
+    EXPECT_TRUE(watcher.Update(7000, {0, 64, 1920, 1016})) << "a panel came";
+    EXPECT_TRUE(watcher.Update(8000, {0, 0, 1366, 768})) << "a new resolution";
+    EXPECT_FALSE(watcher.Update(9000, {0, 0, 1366, 768}));
+}
+
+TEST(PointerHider, HidesAfterASecondWithoutMovingAndShowsOnTheNextMove)
+{
+    CPointerHider pointer;
+    EXPECT_TRUE(pointer.IsShown(100)) << "shown as the window opens";
+    EXPECT_TRUE(pointer.IsShown(1099));
+    EXPECT_FALSE(pointer.IsShown(1100));
+    pointer.OnMove(5000);
+    EXPECT_TRUE(pointer.IsShown(5000));
+    EXPECT_TRUE(pointer.IsShown(5999));
+    EXPECT_FALSE(pointer.IsShown(6000));
 }

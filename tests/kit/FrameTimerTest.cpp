@@ -80,3 +80,36 @@ TEST(FrameTimer, ClocksPast32BitsKeepTheSchedule)
     timer.SetFrameRate(30);
     EXPECT_EQ(RunFrames(host, timer, 4), (std::vector<uint32_t>{33, 33, 33, 34}));
 }
+
+TEST(FrameTimer, AfterAStallTheHostAsksForANewSlotAndNoBurstOfFramesFollows)
+{
+    // A display switch (or a pause) holds the loop for 120 ms: late, but under the restart
+    // limit, so the timer alone would run the next frames without sleeping to catch up.
+    for (bool bAsked : {false, true})
+    {
+        CFakeHost host;
+        CFrameTimer timer(&host);
+        timer.SetFrameRate(30);
+        RunFrames(host, timer, 3);
+        host.m_nNow += 120;
+        host.m_bNewSlot = bAsked;
+        const auto an = RunFrames(host, timer, 4);
+        if (bAsked)
+        {
+            EXPECT_EQ(an, (std::vector<uint32_t>{34, 33, 33, 34})) << "a whole slot each";
+        }
+        else
+        {
+            EXPECT_EQ(an[0], 0u) << "without the request the lost time is made up";
+        }
+        EXPECT_FALSE(host.m_bNewSlot) << "the request is taken once";
+    }
+    // Asking directly does the same.
+    CFakeHost host;
+    CFrameTimer timer(&host);
+    timer.SetFrameRate(30);
+    RunFrames(host, timer, 1);
+    host.m_nNow += 200;
+    timer.StartNewSlot();
+    EXPECT_EQ(RunFrames(host, timer, 1), (std::vector<uint32_t>{33}));
+}

@@ -41,7 +41,7 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
     // Saved "as Unicode" by an editor, it is read as the progress file is, and a write keeps
     // its encoding.
     strData = CIniText::ToText(strData);
-    std::string strScale, strFullscreen;
+    std::string strScale, strFullscreen, strFit;
     std::string strBad;
     if (CIniText::FindValue(strData, "Display", "Scale", strScale))
     {
@@ -49,6 +49,7 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
         if (n >= 1 && n <= kMaxScale)
         {
             m_nScale = n;
+            m_bScaleSaved = true;
         }
         else
         {
@@ -64,6 +65,17 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
         else
         {
             strBad += " Fullscreen=" + CMessageText::Printable(strFullscreen);
+        }
+    }
+    if (CIniText::FindValue(strData, "Display", "Fit", strFit))
+    {
+        if (strFit == "whole" || strFit == "aspect")
+        {
+            m_eFit = strFit == "whole" ? CDisplayLayout::EFit::kWhole : CDisplayLayout::EFit::kAspect;
+        }
+        else
+        {
+            strBad += " Fit=" + CMessageText::Printable(strFit);
         }
     }
     if (!strBad.empty())
@@ -86,7 +98,8 @@ bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) c
         return false;
     }
     const CIniText::CKeyValues aKeyValue{{"Scale", std::to_string(m_nScale)},
-                                         {"Fullscreen", m_bFullscreen ? "1" : "0"}};
+                                         {"Fullscreen", m_bFullscreen ? "1" : "0"},
+                                         {"Fit", m_eFit == CDisplayLayout::EFit::kWhole ? "whole" : "aspect"}};
     const auto edit = [&](const std::string& strOld)
     { return CIniText::Apply(strOld, "Display", aKeyValue); };
     // Written by the progress file's rules and within its size, but not through its read

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "platform/host/sdl/CDisplayLayout.h"
+
 #include <string>
 
 // The player's display choices, kept apart from the game's progress file:
 // $XDG_CONFIG_HOME/starcatch/settings.ini (by default ~/.config/starcatch/settings.ini;
 // %APPDATA%\Starcatch\settings.ini on Windows),
-// section [Display], keys Scale (the window's whole-number scale) and Fullscreen (0 or 1).
+// section [Display], keys Scale (the window's whole-number scale), Fullscreen (0 or 1) and Fit
+// (whole or aspect: how full screen uses a screen that a whole scale would fill too little).
 class CDisplaySettings
 {
   public:
     static constexpr int kMaxScale = 16;
 
     int m_nScale = 1;
+    bool m_bScaleSaved = false; // the file named a scale: the first start's size is not used
     bool m_bFullscreen = false;
+    CDisplayLayout::EFit m_eFit = CDisplayLayout::EFit::kAspect;
 
     // "" when neither XDG_CONFIG_HOME nor HOME gives a place.
     static std::string DefaultPath();

@@ -1,5 +1,6 @@
 #include "platform/host/sdl/CSdlHost.h"
 
+#include "platform/host/sdl/CDisplayKeys.h"
 #include "platform/host/sdl/CDisplayLayout.h"
 #include "platform/host/sdl/CInstanceLock.h"
 #include "platform/host/sdl/CSdlDesktop.h"
@@ -101,10 +102,17 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // The frame is one 640 x 480 copy: a plain window surface does it with the least work
-    // (measured: 3 % of a core against 15 % through OpenGL on a machine without a GPU). A
-    // user's own setting of the hint still wins.
+    // Every size is drawn by the kit into a plain window surface: the least work without a
+    // GPU (measured: 3 % of a core against 15 % through OpenGL for 1x). A user's own setting
+    // of the hint still wins: SDL then shows the same surface through a renderer of its own.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    const char* lpQuality = std::getenv("SDL_RENDER_SCALE_QUALITY");
+    if (lpQuality && *lpQuality)
+    {
+        std::fputs("starcatch: SDL_RENDER_SCALE_QUALITY is not used: the game scales its own "
+                   "picture (sharp at whole scales, smooth only where it fits by aspect)\n",
+                   stderr);
+    }
     // Hidden until the first frame: a game that cannot start shows its message box alone,
     // not over an empty black window. HiDPI screens get their real pixels when scaled.
     Uint32 nFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -121,11 +129,19 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     {
         std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
     }
-    // Made at the kept size: a hidden window moved later is not always centred again.
-    m_Settings.m_nScale = std::clamp(m_Settings.m_nScale, 1, MaxWindowScale());
-    m_lpWindow.reset(SDL_CreateWindow(options.caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, options.size_x * m_Settings.m_nScale,
-                                      options.size_y * m_Settings.m_nScale, nFlags));
+    // With nothing saved, the first window takes a good share of the screen (in real pixels:
+    // the usable area is counted in them on X).
+    const CDisplayLayout::CRect rcUsable = UsableArea();
+    if (!m_Settings.m_bScaleSaved)
+    {
+        m_Settings.m_nScale = CDisplayLayout::FirstWindowScale(rcUsable.w, rcUsable.h);
+    }
+    // Made at the kept size and place: a hidden window moved later is not always placed again.
+    m_nScale = std::clamp(m_Settings.m_nScale, 1, MaxWindowScale());
+    const CDisplayLayout::CRect rcWindow = CDisplayLayout::Centre(
+        rcUsable, options.size_x * m_nScale, options.size_y * m_nScale);
+    m_lpWindow.reset(SDL_CreateWindow(options.caption.c_str(), rcWindow.x, rcWindow.y, rcWindow.w,
+                                      rcWindow.h, nFlags));
     if (!m_lpWindow)
     {
         std::fprintf(stderr, "starcatch: cannot create the window: %s\n", SDL_GetError());
@@ -133,6 +149,8 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     }
     // Keys act only through the key map: no input method may swallow a press.
     SDL_StopTextInput();
+    // The typed text tells the display keys' meaning where key codes cannot (the number row).
+    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
     m_lpPads = std::make_unique<CSdlPads>();
     m_bSurfaceOk = SDL_GetWindowSurface(m_lpWindow.get()) != nullptr;
     if (!m_bSurfaceOk && !CreateRenderer())
@@ -171,37 +189,41 @@ bool CSdlHost::CreateRenderer()
 
 void CSdlHost::ApplyDisplay()
 {
-    // Resizing or a renderer would free the window surface the screen may be drawing in.
+    // Resizing frees the window surface the screen may be drawing in.
     LetGoOfFrameMemory();
     SDL_Window* lpWindow = m_lpWindow.get();
     if (m_Settings.m_bFullscreen)
     {
         SDL_SetWindowFullscreen(lpWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowCursor(SDL_DISABLE);
     }
     else
     {
         SDL_SetWindowFullscreen(lpWindow, 0);
-        SDL_ShowCursor(SDL_ENABLE);
-        m_Settings.m_nScale = std::clamp(m_Settings.m_nScale, 1, MaxWindowScale());
-        SDL_SetWindowSize(lpWindow, m_nFrameWidth * m_Settings.m_nScale,
-                          m_nFrameHeight * m_Settings.m_nScale);
-        // SDL's "centred on display N" position: a mask with the display's index in it.
-        const int nCentred = static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK) | DisplayIndex();
-        SDL_SetWindowPosition(lpWindow, nCentred, nCentred);
+        // The chosen scale stays chosen: a smaller screen only shows a smaller one for now.
+        m_nScale = std::clamp(m_Settings.m_nScale, 1, MaxWindowScale());
+        const CDisplayLayout::CRect rc = CDisplayLayout::Centre(
+            UsableArea(), m_nFrameWidth * m_nScale, m_nFrameHeight * m_nScale);
+        SDL_SetWindowSize(lpWindow, rc.w, rc.h);
+        SDL_SetWindowPosition(lpWindow, rc.x, rc.y);
     }
-    // 1x in a window keeps the cheap copy into the window surface; every other size goes
-    // through the renderer, which scales on the GPU where there is one.
-    const bool bScaled = m_Settings.m_bFullscreen || m_Settings.m_nScale != 1;
-    if (bScaled)
+    // Only a driver without a window surface draws through a renderer, made once, before the
+    // window is first placed: making one later may make the window anew where it was.
+    if (!m_bSurfaceOk)
     {
         CreateRenderer();
     }
-    else if (m_bSurfaceOk && m_lpRenderer)
+    m_bWholeFrameDue = true;
+    m_bNewSlotDue = true;
+}
+
+CDisplayLayout::CRect CSdlHost::UsableArea() const
+{
+    SDL_Rect rc{};
+    if (SDL_GetDisplayUsableBounds(DisplayIndex(), &rc) != 0 || rc.w <= 0 || rc.h <= 0)
     {
-        m_lpTexture.reset();
-        m_lpRenderer.reset();
+        return {0, 0, m_nFrameWidth, m_nFrameHeight};
     }
+    return {rc.x, rc.y, rc.w, rc.h};
 }
 
 int CSdlHost::DisplayIndex() const
@@ -212,11 +234,7 @@ int CSdlHost::DisplayIndex() const
 
 int CSdlHost::MaxWindowScale() const
 {
-    SDL_Rect rc{};
-    if (SDL_GetDisplayUsableBounds(DisplayIndex(), &rc) != 0)
-    {
-        return 1;
-    }
+    const CDisplayLayout::CRect rc = UsableArea();
     return CDisplayLayout::MaxWindowScale(rc.w, rc.h);
 }
 
@@ -228,8 +246,9 @@ void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
     }
     else if (!m_Settings.m_bFullscreen)
     {
-        const int nScale = std::clamp(m_Settings.m_nScale + nScaleStep, 1, MaxWindowScale());
-        if (nScale == m_Settings.m_nScale)
+        // A step from the scale shown: on a smaller screen the first Alt+Minus shrinks.
+        const int nScale = std::clamp(m_nScale + nScaleStep, 1, MaxWindowScale());
+        if (nScale == m_nScale)
         {
             return;
         }
@@ -240,6 +259,7 @@ void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
         return; // the window's size means nothing while the screen is filled
     }
     ApplyDisplay();
+    PresentLastFrame();
     std::string strError;
     if (!m_Settings.Save(m_strSettingsPath, strError) && !m_bSettingsReported)
     {
@@ -251,25 +271,23 @@ void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
 
 bool CSdlHost::HandleDisplayKey(const SDL_KeyboardEvent& key)
 {
-    const bool bAlt = (key.keysym.mod & KMOD_ALT) != 0;
-    const int n = ToScanCode(key.keysym.scancode);
-    if (n == CKeys::kF11 || (bAlt && (n == CKeys::kEnter || n == CKeys::kKeypadEnter)))
+    switch (CDisplayKeys::FromKey(key.keysym.scancode, key.keysym.sym,
+                                  (key.keysym.mod & KMOD_ALT) != 0))
     {
+    case CDisplayKeys::EAction::kFullscreen:
         if (!key.repeat)
         {
             ChangeDisplay(0, true);
         }
         return true;
-    }
-    if (bAlt && (n == CKeys::kEquals || n == CKeys::kKeypadPlus || key.keysym.sym == SDLK_PLUS))
-    {
+    case CDisplayKeys::EAction::kLarger:
         ChangeDisplay(+1, false);
         return true;
-    }
-    if (bAlt && (n == CKeys::kMinus || n == CKeys::kKeypadMinus))
-    {
+    case CDisplayKeys::EAction::kSmaller:
         ChangeDisplay(-1, false);
         return true;
+    case CDisplayKeys::EAction::kNone:
+        break;
     }
     return false;
 }
@@ -316,6 +334,8 @@ void CSdlHost::ShowOnFirstFrame()
 void CSdlHost::CloseWindow()
 {
     LetGoOfFrameMemory();
+    m_lpLastFrame = nullptr;
+    m_lpScratch.reset();
     m_lpPads.reset();
     m_lpTexture.reset();
     m_lpRenderer.reset();
@@ -335,14 +355,31 @@ bool CSdlHost::PumpEvents()
     const bool bMinimised =
         m_lpWindow && (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0;
     SDL_Event ev;
+    bool bMoved = false, bResized = false;
+    // The key that typed the next text: whether it was a display key, and whether Alt was
+    // held then (the queue may already hold Alt's release).
+    bool bKeyWasDisplay = false;
+    bool bKeyWithAlt = false;
     while ((!bMinimised || m_nPumps % 3 == 0) && SDL_PollEvent(&ev))
     {
+        if (ev.type == SDL_TEXTINPUT && !bKeyWasDisplay && m_lpWindow)
+        {
+            const CDisplayKeys::EAction e = CDisplayKeys::FromText(ev.text.text, bKeyWithAlt);
+            if (e != CDisplayKeys::EAction::kNone)
+            {
+                ChangeDisplay(e == CDisplayKeys::EAction::kLarger ? +1 : -1, false);
+            }
+        }
+        bMoved = bMoved || ev.type == SDL_MOUSEMOTION;
         if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP)
         {
             const int nCode = ToScanCode(ev.key.keysym.scancode);
+            bKeyWasDisplay = false;
+            bKeyWithAlt = ev.type == SDL_KEYDOWN && (ev.key.keysym.mod & KMOD_ALT) != 0;
             // The display keys belong to the host: the game's key map never sees them.
             if (ev.type == SDL_KEYDOWN && m_lpWindow && HandleDisplayKey(ev.key))
             {
+                bKeyWasDisplay = true;
                 if (nCode > 0)
                 {
                     m_abSwallowed[static_cast<size_t>(nCode)] = true;
@@ -374,8 +411,15 @@ bool CSdlHost::PumpEvents()
             // Exposed, shown, restored, resized, focus changes: whatever the window system
             // did to the window, the next frame repaints all of it.
             m_bWholeFrameDue = true;
+            bResized = bResized || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
         }
     }
+    if (bResized)
+    {
+        PresentLastFrame(); // the new size shows the picture at once, never black
+    }
+    WatchScreen();
+    UpdatePointer(bMoved);
     // A raise request can wait a third of a second: asking every frame would cost a system
     // call 30 times a second for something that happens almost never.
     if (m_lpLock && m_nPumps % 10 == 0 && m_lpLock->PollRaiseRequest() && m_lpWindow)
@@ -432,6 +476,7 @@ void CSdlHost::Present(const CDIB32& frame)
         return;
     }
     ShowOnFirstFrame();
+    m_lpLastFrame = &frame;
     if (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED)
     {
         m_bWholeFrameDue = true;
@@ -480,25 +525,7 @@ void CSdlHost::Present(const CDIB32& frame)
     }
     if (!m_lpTexture)
     {
-        SDL_Surface* lpTarget = SDL_GetWindowSurface(m_lpWindow.get());
-        if (!lpTarget)
-        {
-            return;
-        }
-        // The kit's pixels are XRGB8888; SDL converts if the window's format differs.
-        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> lpFrame(
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.GetPtr()),
-                                               frame.GetWidth(), frame.GetHeight(), 32,
-                                               frame.GetWidth() * 4, SDL_PIXELFORMAT_RGB888),
-            SDL_FreeSurface);
-        if (lpFrame)
-        {
-            SDL_BlitSurface(lpFrame.get(), nullptr, lpTarget, nullptr);
-            if (SDL_UpdateWindowSurface(m_lpWindow.get()) == 0)
-            {
-                m_bWholeFrameDue = false;
-            }
-        }
+        PresentToSurface(frame);
         return;
     }
     if (m_bWholeFrameDue)
@@ -527,6 +554,134 @@ void CSdlHost::Present(const CDIB32& frame)
     SDL_RenderClear(m_lpRenderer.get());
     SDL_RenderCopy(m_lpRenderer.get(), m_lpTexture.get(), nullptr, &dst);
     SDL_RenderPresent(m_lpRenderer.get());
+}
+
+void CSdlHost::PresentToSurface(const CDIB32& frame)
+{
+    SDL_Surface* lpTarget = SDL_GetWindowSurface(m_lpWindow.get());
+    if (!lpTarget || lpTarget->w <= 0 || lpTarget->h <= 0)
+    {
+        return;
+    }
+    // The full screen fits as the player chose; a window is always its whole scale.
+    const CDisplayLayout::EFit eFit =
+        m_Settings.m_bFullscreen ? m_Settings.m_eFit : CDisplayLayout::EFit::kWhole;
+    int nScale = 0;
+    const CDisplayLayout::CRect rcPlace =
+        CDisplayLayout::Place(lpTarget->w, lpTarget->h, eFit, nScale);
+    if (!(rcPlace == m_Scaler.GetPlacement()))
+    {
+        m_bWholeFrameDue = true;
+    }
+    m_Scaler.SetPlacement(frame.GetWidth(), frame.GetHeight(), rcPlace);
+    // The kit's pixels are XRGB8888; a window of another format is drawn through a copy of
+    // that format, which SDL converts.
+    const bool bDirect = (lpTarget->format->format == SDL_PIXELFORMAT_RGB888 ||
+                          lpTarget->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+                         !SDL_MUSTLOCK(lpTarget) && lpTarget->pitch % 4 == 0;
+    SDL_Surface* lpDraw = lpTarget;
+    if (!bDirect)
+    {
+        if (!m_lpScratch || m_lpScratch->w != lpTarget->w || m_lpScratch->h != lpTarget->h)
+        {
+            m_lpScratch = {SDL_CreateRGBSurfaceWithFormat(0, lpTarget->w, lpTarget->h, 32,
+                                                          SDL_PIXELFORMAT_RGB888),
+                           SDL_FreeSurface};
+            m_bWholeFrameDue = true;
+        }
+        if (!m_lpScratch)
+        {
+            return;
+        }
+        lpDraw = m_lpScratch.get();
+    }
+    const CFrameScaler::CPixels target{static_cast<uint32_t*>(lpDraw->pixels), lpDraw->pitch / 4,
+                                       lpDraw->w, lpDraw->h};
+    m_aUpdate.clear();
+    if (m_bWholeFrameDue)
+    {
+        m_Scaler.ClearBars(target);
+        m_Scaler.Draw(frame.GetPtr(), frame.GetWidth(),
+                      {0, 0, frame.GetWidth(), frame.GetHeight()}, target, true);
+        m_aUpdate.push_back(SDL_Rect{0, 0, lpDraw->w, lpDraw->h});
+    }
+    else
+    {
+        for (const CRect& rc : frame.GetChanged())
+        {
+            const CDisplayLayout::CRect rcOut = m_Scaler.Draw(
+                frame.GetPtr(), frame.GetWidth(), {rc.left, rc.top, rc.Width(), rc.Height()},
+                target);
+            if (rcOut.w > 0 && rcOut.h > 0)
+            {
+                m_aUpdate.push_back(SDL_Rect{rcOut.x, rcOut.y, rcOut.w, rcOut.h});
+            }
+        }
+    }
+    if (!bDirect)
+    {
+        for (SDL_Rect rc : m_aUpdate)
+        {
+            SDL_Rect rcTo = rc;
+            SDL_BlitSurface(lpDraw, &rc, lpTarget, &rcTo);
+        }
+    }
+    if (m_aUpdate.empty() ||
+        SDL_UpdateWindowSurfaceRects(m_lpWindow.get(), m_aUpdate.data(),
+                                     static_cast<int>(m_aUpdate.size())) == 0)
+    {
+        m_bWholeFrameDue = false;
+    }
+}
+
+void CSdlHost::PresentLastFrame()
+{
+    if (m_lpLastFrame && m_lpWindow && !m_lpBoundPixels && !m_lpTexture)
+    {
+        m_bWholeFrameDue = true;
+        if (!(SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED))
+        {
+            PresentToSurface(*m_lpLastFrame);
+        }
+    }
+}
+
+void CSdlHost::WatchScreen()
+{
+    const uint64_t nNow = SDL_GetTicks64();
+    if (!m_lpWindow || !m_Watcher.IsDue(nNow))
+    {
+        return;
+    }
+    if (m_Watcher.Update(nNow, UsableArea()) && !m_Settings.m_bFullscreen)
+    {
+        // A window that no longer fits steps down; one that fits again steps back up to the
+        // chosen scale. Either way it is centred on the new area. Nothing is saved.
+        ApplyDisplay();
+        PresentLastFrame();
+    }
+}
+
+void CSdlHost::UpdatePointer(bool bMoved)
+{
+    const uint64_t nNow = SDL_GetTicks64();
+    if (bMoved)
+    {
+        m_Pointer.OnMove(nNow);
+    }
+    const bool bShown = m_Pointer.IsShown(nNow);
+    if (bShown != m_bPointerShown)
+    {
+        m_bPointerShown = bShown;
+        SDL_ShowCursor(bShown ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+bool CSdlHost::TakeNewSlotRequest()
+{
+    const bool b = m_bNewSlotDue;
+    m_bNewSlotDue = false;
+    return b;
 }
 
 uint64_t CSdlHost::GetTicks()

@@ -2,6 +2,9 @@
 
 #include "platform/CHost.h"
 #include "platform/host/sdl/CDisplaySettings.h"
+#include "platform/host/sdl/CFrameScaler.h"
+#include "platform/host/sdl/CPointerHider.h"
+#include "platform/host/sdl/CScreenWatcher.h"
 
 #include <memory>
 #include <string>
@@ -12,11 +15,14 @@ struct SDL_KeyboardEvent;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 class CInstanceLock;
 class CSdlPads;
 
 // The desktop host: one borderless SDL2 window showing the 640 x 480 frame, at a whole-number
-// scale or full screen as the player chose (kept in the display settings), and gamepads.
+// scale or full screen as the player chose (kept in the display settings), and gamepads. Every
+// size is drawn by the kit into the window's own surface, only where the frame changed: no
+// GPU is needed, and none is asked for (a renderer only where a driver has no surface).
 class CSdlHost : public CHost
 {
   public:
@@ -44,6 +50,7 @@ class CSdlHost : public CHost
     uint32_t* GetFrameMemory(int nWidth, int nHeight) override;
     uint64_t GetTicks() override;
     void Sleep(uint32_t nMilliseconds) override;
+    bool TakeNewSlotRequest() override;
     void ShowMessage(const std::string& strTitle, const std::string& strText) override;
 
     // Set-1 scan code (0x80 added for extended keys) of an SDL scancode, 0 when it has none.
@@ -60,7 +67,17 @@ class CSdlHost : public CHost
     // F11, Alt+Enter, Alt+Plus and Alt+Minus: true when the key was one of them.
     bool HandleDisplayKey(const SDL_KeyboardEvent& key);
     int DisplayIndex() const;
+    CDisplayLayout::CRect UsableArea() const;
     int MaxWindowScale() const;
+    // The frame into the window's surface at the layout's place: only what changed, or all
+    // of it with the bars.
+    void PresentToSurface(const CDIB32& frame);
+    // The last frame again, whole, at once: a switch never shows a black or stale picture
+    // for a frame's time.
+    void PresentLastFrame();
+    // Once a second: the usable area; a window that no longer fits steps down, centred.
+    void WatchScreen();
+    void UpdatePointer(bool bMoved);
 
     struct CWindowDeleter
     {
@@ -86,7 +103,8 @@ class CSdlHost : public CHost
     CKeyboardState m_abLatched{};   // keys that went down since the last snapshot
     CKeyboardState m_abSwallowed{}; // display keys, held: hidden from the key map
     std::unique_ptr<CSdlPads> m_lpPads;
-    CDisplaySettings m_Settings;
+    CDisplaySettings m_Settings; // what the player chose, kept as chosen
+    int m_nScale = 1;            // the window's scale now: the chosen one where it fits
     std::string m_strSettingsPath;
     bool m_bSettingsReported = false;
     unsigned m_nPumps = 0;
@@ -98,4 +116,11 @@ class CSdlHost : public CHost
     // frame goes out whole; otherwise only what changed in it.
     bool m_bWholeFrameDue = true;
     std::vector<SDL_Rect> m_aUpdate;
+    CFrameScaler m_Scaler;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> m_lpScratch{nullptr, nullptr};
+    const CDIB32* m_lpLastFrame = nullptr; // the screen's frame, alive while the game runs
+    bool m_bNewSlotDue = false;            // a switch stalled the loop: no catching up after
+    CScreenWatcher m_Watcher;
+    CPointerHider m_Pointer;
+    bool m_bPointerShown = true;
 };
