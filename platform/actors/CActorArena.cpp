@@ -1,9 +1,9 @@
 #include "platform/actors/CActorArena.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <new>
-#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -24,12 +24,29 @@ constexpr size_t kReserve = size_t{1} << 20;
 constexpr size_t kReserve = size_t{64} << 20; // address space only; pages are touched on use
 #endif
 constexpr size_t kAlign = 16;
+constexpr size_t kCommitStep = size_t{1} << 20;
 
 unsigned char* s_lpBase = nullptr;
 size_t s_nUsed = 0;
 size_t s_nHighWater = 0;
+size_t s_nCommitted = 0;
 bool s_bWarned = false;
 } // namespace
+
+bool CActorArena::Commit(size_t nUpTo)
+{
+    if (nUpTo <= s_nCommitted)
+    {
+        return true;
+    }
+    const size_t nTo = std::min(kReserve, (nUpTo + kCommitStep - 1) / kCommitStep * kCommitStep);
+    if (!CommitPages(s_lpBase, s_nCommitted, nTo))
+    {
+        return false;
+    }
+    s_nCommitted = nTo;
+    return true;
+}
 
 bool CActorArena::Reserve()
 {
@@ -37,9 +54,8 @@ bool CActorArena::Reserve()
     {
         return true;
     }
-    void* p = mmap(nullptr, kReserve, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED)
+    void* p = ReservePages(kReserve);
+    if (!p)
     {
         return false;
     }
@@ -51,7 +67,7 @@ bool CActorArena::Reserve()
 void* CActorArena::Allocate(size_t nSize)
 {
     size_t nRounded = (nSize + kAlign - 1) & ~(kAlign - 1);
-    if (Reserve() && nRounded <= kReserve - s_nUsed)
+    if (Reserve() && nRounded <= kReserve - s_nUsed && Commit(s_nUsed + nRounded))
     {
         unsigned char* p = s_lpBase + s_nUsed;
         s_nUsed += nRounded;
@@ -90,7 +106,8 @@ void CActorArena::Reset()
     // Give the touched pages back after a big scene so that memory stays flat.
     if (s_nHighWater > (size_t{1} << 20))
     {
-        madvise(s_lpBase, s_nHighWater, MADV_DONTNEED);
+        DropPages(s_lpBase, s_nCommitted);
+        s_nCommitted = 0;
         s_nHighWater = 0;
     }
     s_nUsed = 0;

@@ -17,4 +17,10 @@ class CActorArena
 
   private:
     static bool Reserve();
+    static bool Commit(size_t nUpTo);
+    // The system's part (CActorArenaPages.cpp, and its twin for each system): address space
+    // reserved without memory, pages made usable as the arena grows, touched pages given back.
+    static void* ReservePages(size_t nSize);
+    static bool CommitPages(void* lpBase, size_t nFrom, size_t nTo);
+    static void DropPages(void* lpBase, size_t nSize);
 };

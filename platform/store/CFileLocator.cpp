@@ -3,9 +3,7 @@
 #include "platform/store/CFile.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace
 {
@@ -32,7 +30,7 @@ void CFileLocator::ClearSearchDirs()
 std::vector<std::string> CFileLocator::Candidates(const std::string& strPath)
 {
     std::vector<std::string> astr{strPath};
-    if (!strPath.empty() && strPath[0] != '/')
+    if (!IsAbsolute(strPath))
     {
         for (const auto& strDir : SearchDirs())
         {
@@ -40,35 +38,6 @@ std::vector<std::string> CFileLocator::Candidates(const std::string& strPath)
         }
     }
     return astr;
-}
-
-std::string CFileLocator::FullName(const std::string& strPath)
-{
-    if (strPath.empty() || strPath[0] == '/')
-    {
-        return strPath;
-    }
-    char* lpDir = getcwd(nullptr, 0);
-    if (!lpDir)
-    {
-        return strPath;
-    }
-    std::string strFull = lpDir;
-    std::free(lpDir);
-    return strFull + (strFull == "/" ? "" : "/") + strPath;
-}
-
-std::string CFileLocator::GetExecutableDir()
-{
-    std::string strBuf(4096, '\0');
-    ssize_t n = readlink("/proc/self/exe", strBuf.data(), strBuf.size() - 1);
-    if (n <= 0)
-    {
-        return {};
-    }
-    strBuf.resize(static_cast<size_t>(n));
-    auto nSlash = strBuf.rfind('/');
-    return nSlash == std::string::npos ? std::string{} : strBuf.substr(0, nSlash);
 }
 
 bool CFileLocator::ReadFile(const std::string& strPath, size_t nMaxSize, std::string& strData,

@@ -6,11 +6,7 @@
 #include "platform/store/CProfile.h"
 #include "platform/store/CSafeFile.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -22,22 +18,8 @@ bool IsNumber(const std::string& s)
     return i < s.size() && s.size() - i <= 9 &&
            s.find_first_not_of("0123456789", i) == std::string::npos;
 }
-} // namespace
 
-std::string CDisplaySettings::DefaultPath()
-{
-    const char* lpConfig = std::getenv("XDG_CONFIG_HOME");
-    if (lpConfig && lpConfig[0] == '/')
-    {
-        return std::string(lpConfig) + "/starcatch/settings.ini";
-    }
-    const char* lpHome = std::getenv("HOME");
-    if (lpHome && lpHome[0] == '/')
-    {
-        return std::string(lpHome) + "/.config/starcatch/settings.ini";
-    }
-    return {};
-}
+} // namespace
 
 bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
 {
@@ -111,13 +93,7 @@ bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) c
         strError = "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
         return false;
     }
-    // The folder above ours (~/.config) is made too when missing; ours is private.
-    const size_t nSlash = strPath.rfind('/');
-    const std::string strDir = strPath.substr(0, nSlash);
-    const size_t nParent = strDir.rfind('/');
-    if ((nParent != std::string::npos && nParent > 0 &&
-         !CSafeFile::MakeOwnDir(strDir.substr(0, nParent), strError)) ||
-        !CSafeFile::MakeOwnDir(strDir, strError))
+    if (!MakeFolders(strPath, strError))
     {
         return false;
     }

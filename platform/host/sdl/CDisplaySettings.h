@@ -5,7 +5,8 @@
 #include <string>
 
 // The player's display choices, kept apart from the game's progress file:
-// $XDG_CONFIG_HOME/starcatch/settings.ini (by default ~/.config/starcatch/settings.ini),
+// $XDG_CONFIG_HOME/starcatch/settings.ini (by default ~/.config/starcatch/settings.ini;
+// %APPDATA%\Starcatch\settings.ini on Windows),
 // section [Display], keys Scale (the window's whole-number scale), Fullscreen (0 or 1) and Fit
 // (whole or aspect: how full screen uses a screen that a whole scale would fill too little).
 class CDisplaySettings
@@ -25,4 +26,9 @@ class CDisplaySettings
     bool Load(const std::string& strPath, std::string& strWarning);
     // Replaces the file atomically, making its directory (0700) when needed.
     bool Save(const std::string& strPath, std::string& strError) const;
+
+  private:
+    // Makes the folders strPath goes in where they are missing (CDisplaySettingsPlace.cpp,
+    // and its twin for each system).
+    static bool MakeFolders(const std::string& strPath, std::string& strError);
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <sys/types.h>
 
 // Keeps one copy of the game running per program file and user. The lock is a file named after
 // the program's full path in a directory private to the user, held with flock for the life of
@@ -46,7 +45,7 @@ class CInstanceLock
     static constexpr int kPlaces = 3;
     static bool GetPrivateDir(int nPlace, std::string& strDir, std::string& strError);
     static bool GetPrivateDir(std::string& strDir, std::string& strError);
-    static bool IsPeerAllowed(uid_t nPeer, uid_t nSelf) { return nPeer == nSelf; }
+    static bool IsPeerAllowed(unsigned long nPeer, unsigned long nSelf) { return nPeer == nSelf; }
 
   private:
     // Takes or finds the lock in one place; Unavailable when the lock cannot be made there.
@@ -61,6 +60,7 @@ class CInstanceLock
     int m_nLockFd = -1;
     int m_nListenFd = -1;
     int m_nDirFd = -1;
+    void* m_lpMutex = nullptr; // Windows' named mutex (CInstanceLockWin.cpp)
     std::string m_strDir;
     std::string m_strSocketName;
 };

@@ -3,6 +3,7 @@
 #include "platform/host/sdl/CDisplayKeys.h"
 #include "platform/host/sdl/CDisplayLayout.h"
 #include "platform/host/sdl/CInstanceLock.h"
+#include "platform/host/sdl/CSdlDesktop.h"
 #include "platform/host/sdl/CSdlPads.h"
 #include "platform/input/CKeys.h"
 #include "platform/loop/CAppWindow.h"
@@ -59,11 +60,8 @@ bool CSdlHost::InitVideo(std::string& strError)
                 strDrivers += (strDrivers.empty() ? "" : ",") + strName;
             }
         }
-        const char* lpDisplay = std::getenv("DISPLAY");
-        const char* lpWayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!lpDisplay || !*lpDisplay) && (!lpWayland || !*lpWayland))
+        if (!CSdlDesktop::HasDisplay(strError))
         {
-            strError = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
             return false;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, strDrivers.c_str());
@@ -93,10 +91,8 @@ bool CSdlHost::CheckDisplay(std::string& strError)
 
 bool CSdlHost::OpenWindow(const WindowOptions& options)
 {
-    // The window class names the game to the desktop (task bars group and name by it). SDL
-    // 2.26 reads it from the environment only; a user's own setting still wins.
-    setenv("SDL_VIDEO_X11_WMCLASS", options.classname.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.classname.c_str(), 0);
+    // The window class names the game to the desktop (task bars group and name by it).
+    CSdlDesktop::SetWindowClass(options.classname);
     SDL_SetHintWithPriority(SDL_HINT_APP_NAME, options.caption.c_str(), SDL_HINT_DEFAULT);
     std::string strError;
     if (!InitVideo(strError))
@@ -718,8 +714,7 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
     if (m_bVideo || m_bDisplayFound)
     {
         // A window not yet shown is no parent: the box stands alone.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, strTitle.c_str(), strText.c_str(),
-                                 m_bShown ? m_lpWindow.get() : nullptr);
+        CSdlDesktop::ShowMessage(strTitle, strText, m_bShown ? m_lpWindow.get() : nullptr);
     }
 }
 

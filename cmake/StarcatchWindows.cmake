@@ -1,0 +1,50 @@
+# The Windows build (scripts/windows.sh, cross-built with mingw-w64): SDL 2 built from Debian's
+# source package into the build tree, zlib from Debian's mingw-w64 package, everything linked
+# statically so the program file runs on its own.
+option(STARCATCH_WINDOWS_TESTS "Build the kit's portable tests for Windows (run under Wine)" OFF)
+# The programs at the top of the installed tree, as a Windows program is laid out.
+set(CMAKE_INSTALL_BINDIR .)
+set(STARCATCH_SDL2_PREFIX "" CACHE PATH "Where scripts/windows.sh installed the static SDL 2")
+find_package(SDL2 CONFIG REQUIRED PATHS ${STARCATCH_SDL2_PREFIX} NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH)
+# The kit's SDL host names the desktop's target; on Windows it is the static library.
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+# stb_image_write is a shared library on Debian: its one implementation is compiled here.
+add_library(starcatch_stb_write STATIC ${PROJECT_SOURCE_DIR}/web/StbImageWrite.cpp)
+target_include_directories(starcatch_stb_write SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+set(STB_LIBRARY starcatch_stb_write)
+# No DLL beside the program: the C and C++ runtimes and winpthreads are linked in.
+add_compile_definitions(_USE_MATH_DEFINES) # M_PI in strict C++, as glibc gives it
+add_link_options(-static)
+
+# A kit file NameWin.cpp beside Name.cpp takes its place in the Windows build, so the twins
+# are chosen here and never by #ifdef.
+function(starcatch_use_windows_twins)
+  foreach(target starcatch_store starcatch_surface starcatch_input starcatch_loop
+                 starcatch_actors starcatch_text starcatch_host_sdl starcatch_host_headless
+                 starcatch_runner)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    set(chosen)
+    foreach(source ${sources})
+      get_filename_component(full ${source} ABSOLUTE BASE_DIR ${dir})
+      string(REGEX REPLACE "\\.cpp$" "Win.cpp" twin ${full})
+      if(NOT twin STREQUAL full AND EXISTS ${twin})
+        list(APPEND chosen ${twin})
+      else()
+        list(APPEND chosen ${full})
+      endif()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY SOURCES ${chosen})
+  endforeach()
+  # The runner's few POSIX names that mingw-w64 spells otherwise (its descriptors are never
+  # inherited, and it has no controlling terminals).
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tools/headless/CHeadlessRunner.cpp
+    TARGET_DIRECTORY starcatch_runner PROPERTIES
+    COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/tools/headless/PosixNamesWin.h")
+  # Windows' text (UTF-8 inside, wide at the system) for every twin.
+  target_sources(starcatch_store PRIVATE ${PROJECT_SOURCE_DIR}/platform/store/CWinText.cpp)
+endfunction()

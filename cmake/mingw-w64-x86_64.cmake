@@ -1,0 +1,17 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (the posix thread model, which has
+# std::mutex and std::thread); the programs run under Wine for the tests.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(STARCATCH_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${STARCATCH_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${STARCATCH_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${STARCATCH_MINGW}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${STARCATCH_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+find_program(STARCATCH_WINE NAMES wine wine64)
+if(STARCATCH_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${STARCATCH_WINE})
+endif()

@@ -1,0 +1,308 @@
+#include "platform/store/CSafeFile.h"
+
+#include "platform/store/CFile.h"
+#include "platform/store/CWinText.h"
+
+#include <windows.h>
+
+// Windows' rules: a file is replaced by a temporary file beside it and ReplaceFileW (which
+// keeps the old file's attributes and security) or MoveFileExW, since a plain rename onto an
+// existing file fails there; a file with the read-only attribute is left alone; a folder that
+// refuses the temporary file gets the file written in place, as the system's own profile
+// functions do.
+namespace
+{
+constexpr int64_t kStaleSeconds = 60;
+// FILETIME counts 100 ns from 1601; the stamp counts from 1970, as everywhere else.
+constexpr uint64_t kEpochDifference = 116444736000000000ULL;
+
+struct CHandle
+{
+    HANDLE h = INVALID_HANDLE_VALUE;
+    explicit CHandle(HANDLE hOpened) : h(hOpened) {}
+    CHandle(const CHandle&) = delete;
+    CHandle& operator=(const CHandle&) = delete;
+    ~CHandle()
+    {
+        if (h != INVALID_HANDLE_VALUE)
+        {
+            CloseHandle(h);
+        }
+    }
+    bool IsOpen() const { return h != INVALID_HANDLE_VALUE; }
+};
+
+uint64_t FileTime(const FILETIME& t)
+{
+    return (uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime;
+}
+
+CSafeFile::CStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    CSafeFile::CStamp stamp;
+    stamp.nDevice = info.dwVolumeSerialNumber;
+    stamp.nInode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    stamp.nSize = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    const uint64_t t = FileTime(info.ftLastWriteTime) - kEpochDifference;
+    stamp.nModifiedSec = static_cast<int64_t>(t / 10000000);
+    stamp.nModifiedNsec = static_cast<long>(t % 10000000) * 100;
+    return stamp;
+}
+
+std::string Reason(const std::string& strWhat, DWORD nError = GetLastError())
+{
+    return strWhat + ": " + CWinText::ErrorText(nError);
+}
+
+bool WriteAll(HANDLE h, const std::string& strData)
+{
+    size_t nDone = 0;
+    while (nDone < strData.size())
+    {
+        DWORD n = 0;
+        const DWORD nAsk = static_cast<DWORD>(std::min<size_t>(strData.size() - nDone, 1u << 30));
+        if (!WriteFile(h, strData.data() + nDone, nAsk, &n, nullptr) || n == 0)
+        {
+            return false;
+        }
+        nDone += n;
+    }
+    return true;
+}
+
+std::string NameOf(const std::string& strPath)
+{
+    const size_t n = strPath.find_last_of("/\\");
+    return n == std::string::npos ? strPath : strPath.substr(n + 1);
+}
+
+std::string Join(const std::string& strDir, const std::string& strName)
+{
+    return strDir + "\\" + strName;
+}
+
+// Our temporary files (".NAME.XXXXXX") left by a copy killed mid-write, once a minute old.
+// A writer holds its temporary file open without sharing its deletion, so one in use is
+// never removed.
+void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+{
+    const std::string strPrefix = "." + strName + ".";
+    WIN32_FIND_DATAW found{};
+    HANDLE hFind = FindFirstFileW(CWinText::Wide(Join(strDir, strPrefix + "??????")).c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+    {
+        return;
+    }
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    do
+    {
+        const std::string strEntry = CWinText::Utf8(found.cFileName);
+        const bool bOld = FileTime(now) - FileTime(found.ftLastWriteTime) >
+                          uint64_t{kStaleSeconds} * 10000000;
+        if (strEntry.size() == strPrefix.size() + 6 && bOld &&
+            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        {
+            DeleteFileW(CWinText::Wide(Join(strDir, strEntry)).c_str());
+        }
+    } while (FindNextFileW(hFind, &found));
+    FindClose(hFind);
+}
+
+CSafeFile::EWrite WriteInPlace(const std::string& strTarget, const std::string& strNew,
+                               std::string& strWhy)
+{
+    CHandle file(CreateFileW(CWinText::Wide(strTarget).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
+    {
+        strWhy = Reason("cannot open it to write");
+        return CSafeFile::EWrite::Failed;
+    }
+    // The new length is reserved before a byte changes: on a full disk the old file stays.
+    LARGE_INTEGER size{};
+    size.QuadPart = static_cast<LONGLONG>(strNew.size());
+    LARGE_INTEGER old{};
+    if (!GetFileSizeEx(file.h, &old) ||
+        (size.QuadPart > old.QuadPart &&
+         (!SetFilePointerEx(file.h, size, nullptr, FILE_BEGIN) || !SetEndOfFile(file.h))))
+    {
+        strWhy = Reason("cannot make room for it");
+        return CSafeFile::EWrite::Failed;
+    }
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file.h, start, nullptr, FILE_BEGIN) || !WriteAll(file.h, strNew) ||
+        !SetEndOfFile(file.h) || !FlushFileBuffers(file.h))
+    {
+        strWhy = Reason("cannot write it");
+        return CSafeFile::EWrite::Failed;
+    }
+    return CSafeFile::EWrite::InPlace;
+}
+
+CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const std::string& strNew,
+                          std::string& strWhy)
+{
+    const std::string strDir = CWinText::DirOf(strTarget);
+    const std::string strName = NameOf(strTarget);
+    RemoveStaleTemporaries(strDir, strName);
+    std::string strTemp;
+    HANDLE hTemp = INVALID_HANDLE_VALUE;
+    DWORD nError = ERROR_SUCCESS;
+    for (unsigned nTry = 0; nTry < 16 && hTemp == INVALID_HANDLE_VALUE; ++nTry)
+    {
+        char acTail[8];
+        const unsigned long nTag = (GetCurrentProcessId() * 31u + GetTickCount() + nTry * 7919u) % 1000000u;
+        std::snprintf(acTail, sizeof acTail, "%06lu", nTag);
+        strTemp = Join(strDir, "." + strName + "." + acTail);
+        hTemp = CreateFileW(CWinText::Wide(strTemp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        nError = GetLastError();
+    }
+    if (hTemp == INVALID_HANDLE_VALUE)
+    {
+        if (bExists)
+        {
+            const CSafeFile::EWrite e = WriteInPlace(strTarget, strNew, strWhy);
+            if (e == CSafeFile::EWrite::InPlace)
+            {
+                strWhy = Reason("the folder refuses a temporary file", nError);
+            }
+            return e;
+        }
+        strWhy = Reason("cannot make a temporary file beside it", nError);
+        return CSafeFile::EWrite::Failed;
+    }
+    bool bWritten = false;
+    {
+        CHandle temp(hTemp);
+        bWritten = WriteAll(temp.h, strNew) && FlushFileBuffers(temp.h);
+        nError = GetLastError();
+    }
+    const std::wstring strWideTarget = CWinText::Wide(strTarget);
+    const std::wstring strWideTemp = CWinText::Wide(strTemp);
+    if (bWritten)
+    {
+        bWritten = (bExists && ReplaceFileW(strWideTarget.c_str(), strWideTemp.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) ||
+                   MoveFileExW(strWideTemp.c_str(), strWideTarget.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        nError = GetLastError();
+    }
+    if (!bWritten)
+    {
+        DeleteFileW(strWideTemp.c_str());
+        strWhy = Reason("cannot write it", nError);
+        return CSafeFile::EWrite::Failed;
+    }
+    return CSafeFile::EWrite::Replaced;
+}
+} // namespace
+
+std::string CSafeFile::TooLarge(uint64_t nSize, uint64_t nMaxSize)
+{
+    return "it is larger than a progress file can be (" + std::to_string(nSize) +
+           " bytes; at most " + std::to_string(nMaxSize >> 20) +
+           " MiB are read), so it is left as it is";
+}
+
+CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTarget, CStamp& stamp,
+                                 std::string& strWhy)
+{
+    strTarget = strPath;
+    // No access asked: only the file's information, however it is shared.
+    CHandle file(CreateFileW(CWinText::Wide(strPath).c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.IsOpen())
+    {
+        const DWORD nError = GetLastError();
+        if (nError == ERROR_FILE_NOT_FOUND || nError == ERROR_PATH_NOT_FOUND)
+        {
+            return EFind::Missing;
+        }
+        strWhy = CWinText::ErrorText(nError);
+        return EFind::Failed;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.h, &info))
+    {
+        strWhy = CWinText::ErrorText(GetLastError());
+        return EFind::Failed;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    {
+        strWhy = "a directory, not a file";
+        return EFind::Failed;
+    }
+    stamp = StampOf(info);
+    return EFind::Found;
+}
+
+bool CSafeFile::Read(const std::string& strTarget, uint64_t nMaxSize, std::string& strData,
+                     std::string& strWhy)
+{
+    switch (CFile::ReadWhole(strTarget, nMaxSize, strData, strWhy))
+    {
+    case CFile::EOpen::Opened:
+        return true;
+    case CFile::EOpen::Missing:
+        strWhy = "cannot open it: it does not exist";
+        return false;
+    case CFile::EOpen::Failed:
+        strWhy = "cannot open it: " + strWhy;
+        return false;
+    }
+    return false;
+}
+
+CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize, const FEdit& edit,
+                                   const FReadOld& readOld, std::string& strWhy)
+{
+    if (strPath.empty())
+    {
+        strWhy = "no path (the current directory cannot be read)";
+        return EWrite::Failed;
+    }
+    std::string strTarget;
+    CStamp stamp;
+    bool bExists = false;
+    switch (Find(strPath, strTarget, stamp, strWhy))
+    {
+    case EFind::Refused:
+        return EWrite::Refused;
+    case EFind::Failed:
+        return EWrite::Failed;
+    case EFind::Missing:
+        break;
+    case EFind::Found:
+    {
+        const DWORD nAttributes = GetFileAttributesW(CWinText::Wide(strTarget).c_str());
+        if (nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_READONLY))
+        {
+            strWhy = "the file is read-only";
+            return EWrite::Refused;
+        }
+        bExists = true;
+        break;
+    }
+    }
+    if (bExists && static_cast<uint64_t>(stamp.nSize) > nMaxSize)
+    {
+        strWhy = TooLarge(static_cast<uint64_t>(stamp.nSize), nMaxSize);
+        return EWrite::Failed;
+    }
+    std::string strOld, strError;
+    if (bExists && !(readOld ? readOld(strTarget, stamp, strOld, strError)
+                             : Read(strTarget, nMaxSize, strOld, strError)))
+    {
+        strWhy = "cannot read it (" + strError + ")"; // never replace what could not be read
+        return EWrite::Failed;
+    }
+    const std::string strNew = edit(strOld);
+    if (bExists && strNew == strOld)
+    {
+        return EWrite::Unchanged;
+    }
+    return Replace(strTarget, bExists, strNew, strWhy);
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The Windows build for the Windows tests, into the desktop build's tree: scripts/windows.sh with
+# the kit's Windows tests. Skipped (77) only where mingw-w64 is not installed.
+# Usage: build_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+src=$1 build=$2
+command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
+  { echo "SKIP: mingw-w64 is not installed (apt install g++-mingw-w64-x86-64-posix)"; exit 77; }
+started=$SECONDS
+"$src/scripts/windows.sh" "$build/windows" -DSTARCATCH_WINDOWS_TESTS=ON
+echo "Windows build and packages in $((SECONDS - started)) s"
