@@ -25,7 +25,7 @@ add_link_options(-static)
 function(starcatch_use_windows_twins)
   foreach(target starcatch_store starcatch_surface starcatch_input starcatch_loop
                  starcatch_actors starcatch_text starcatch_host_sdl starcatch_host_headless
-                 starcatch_runner)
+                 starcatch_runner starcatch_replay)
     get_target_property(dir ${target} SOURCE_DIR)
     get_target_property(sources ${target} SOURCES)
     set(chosen)

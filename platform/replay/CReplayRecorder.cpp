@@ -1,14 +1,8 @@
 #include "platform/replay/CReplayRecorder.h"
 
 #include "platform/replay/CReplayFile.h"
-#include "platform/store/CSafeFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -25,11 +19,8 @@ bool CReplayRecorder::Start(const std::string& strDir, const std::string* lpIni,
                             std::string& strError)
 {
     Abandon();
-    CSafeFile::RemoveStaleTemporaries(strDir, kTempName);
-    m_nFd = CSafeFile::CreateTemporary(strDir, kTempName, m_strTemp);
-    if (m_nFd < 0)
+    if (!OpenTemporary(strDir, strError))
     {
-        strError = "cannot make a file in " + strDir + ": " + std::strerror(errno);
         return false;
     }
     m_bHasIni = lpIni != nullptr;
@@ -67,28 +58,6 @@ void CReplayRecorder::OnSnapshot(const CKeyboardState& abKey, const CPadState& p
     }
 }
 
-bool CReplayRecorder::Flush()
-{
-    size_t nDone = 0;
-    while (nDone < m_strPending.size())
-    {
-        const ssize_t n = write(m_nFd, m_strPending.data() + nDone, m_strPending.size() - nDone);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            Failed(std::strerror(n == 0 ? ENOSPC : errno));
-            return false;
-        }
-        nDone += static_cast<size_t>(n);
-    }
-    m_nWritten += m_strPending.size();
-    m_strPending.clear();
-    return true;
-}
-
 std::string CReplayRecorder::GetTextSoFar()
 {
     if (m_nFd < 0 || !Flush())
@@ -96,28 +65,18 @@ std::string CReplayRecorder::GetTextSoFar()
         return {};
     }
     WriteHeader();
-    std::string strText(m_nWritten, '\0');
-    size_t nDone = 0;
-    while (nDone < strText.size())
+    std::string strText;
+    if (!ReadBack(strText))
     {
-        const ssize_t n =
-            pread(m_nFd, strText.data() + nDone, strText.size() - nDone, static_cast<off_t>(nDone));
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            return {};
-        }
-        nDone += static_cast<size_t>(n);
+        return {};
     }
     return strText + m_strPending + CReplayFile::EndLine(m_nFrames);
 }
 
 void CReplayRecorder::Failed(const std::string& strWhy)
 {
-    const std::string strDir = m_strTemp.substr(0, m_strTemp.rfind('/'));
+    // The temporary file's name holds no separator, so the last one ends its folder.
+    const std::string strDir = m_strTemp.substr(0, m_strTemp.find_last_of("/\\"));
     std::fprintf(stderr, "starcatch: this game is not recorded: %s: %s\n", strDir.c_str(),
                  strWhy.c_str());
     Abandon();
@@ -132,48 +91,16 @@ bool CReplayRecorder::Finish(const std::string& strPath, std::string& strError)
     }
     WriteHeader();
     m_strPending += CReplayFile::EndLine(m_nFrames);
-    const std::string strTemp = m_strTemp;
     if (!Flush())
     {
         strError = "the recording could not be written";
         return false;
     }
-    // Synced before the rename, so that a crash leaves the whole file or none.
-    struct stat st
+    if (!Keep(strPath, strError))
     {
-    };
-    if (fsync(m_nFd) != 0 || fchmod(m_nFd, 0644) != 0)
-    {
-        strError = strTemp + ": " + std::strerror(errno);
         Abandon();
         return false;
     }
-    if (lstat(strPath.c_str(), &st) == 0 || errno != ENOENT)
-    {
-        strError = strPath + " is already there";
-        Abandon();
-        return false;
-    }
-    if (rename(strTemp.c_str(), strPath.c_str()) != 0)
-    {
-        strError = "cannot name the recording " + strPath + ": " + std::strerror(errno);
-        Abandon();
-        return false;
-    }
-    close(m_nFd);
-    m_nFd = -1;
     m_strTemp.clear();
     return true;
-}
-
-void CReplayRecorder::Abandon()
-{
-    if (m_nFd >= 0)
-    {
-        unlink(m_strTemp.c_str());
-        close(m_nFd);
-        m_nFd = -1;
-    }
-    m_strTemp.clear();
-    m_strPending.clear();
 }

@@ -46,8 +46,14 @@ class CReplayRecorder final : public CKeyMapHook
 
   private:
     void WriteHeader();
-    bool Flush();
     void Failed(const std::string& strWhy);
+    // The system's part, in CReplayRecorderFile.cpp and its twin: the temporary file opened
+    // (stale ones left by a killed game cleaned first), written, read back, synced and renamed
+    // to its name, or dropped.
+    bool OpenTemporary(const std::string& strDir, std::string& strError);
+    bool Flush();
+    bool ReadBack(std::string& strText) const;
+    bool Keep(const std::string& strPath, std::string& strError);
 
     int m_nFd = -1;
     std::string m_strTemp;

@@ -3,16 +3,9 @@
 #include "platform/store/CFile.h"
 #include "platform/store/CIniText.h"
 #include "platform/store/CMessageText.h"
-#include "platform/store/CSafeFile.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <tuple>
-#include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -43,53 +36,6 @@ bool Word(const std::string& s, size_t& i, const char* lpWord)
 }
 } // namespace
 
-std::string CReplayShelf::DefaultDir()
-{
-    const char* lpData = std::getenv("XDG_DATA_HOME");
-    if (lpData && lpData[0] == '/')
-    {
-        return std::string(lpData) + "/starcatch/replays";
-    }
-    const char* lpHome = std::getenv("HOME");
-    if (lpHome && lpHome[0] == '/')
-    {
-        return std::string(lpHome) + "/.local/share/starcatch/replays";
-    }
-    return {};
-}
-
-bool CReplayShelf::Prepare(const std::string& strDir, std::string& strError)
-{
-    if (strDir.empty() || strDir.rfind('/') == std::string::npos)
-    {
-        strError = "no place for recordings (neither XDG_DATA_HOME nor HOME is set)";
-        return false;
-    }
-    // The missing folders above ours too (~/.local/share may not be there yet), and ours and
-    // the game's data folder, which must be the user's own.
-    std::vector<std::string> astrDir{strDir, strDir.substr(0, strDir.rfind('/'))};
-    struct stat st
-    {
-    };
-    for (std::string s = astrDir.back(); s.rfind('/') != std::string::npos && s.rfind('/') > 0;)
-    {
-        s = s.substr(0, s.rfind('/'));
-        if (stat(s.c_str(), &st) == 0)
-        {
-            break;
-        }
-        astrDir.push_back(s);
-    }
-    for (auto it = astrDir.rbegin(); it != astrDir.rend(); ++it)
-    {
-        if (!CSafeFile::MakeOwnDir(*it, strError))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 int CReplayShelf::ReadKeep(const std::string& strSettingsPath, std::string& strWarning)
 {
     std::string strData, strError, strValue;
@@ -115,18 +61,12 @@ int CReplayShelf::ReadKeep(const std::string& strSettingsPath, std::string& strW
 std::string CReplayShelf::NameFor(const std::string& strDir, time_t nStart,
                                   const std::string& strHowFar)
 {
-    struct tm tmStart
-    {
-    };
-    localtime_r(&nStart, &tmStart);
+    const std::tm tmStart = LocalTime(nStart);
     char acTime[32];
     std::strftime(acTime, sizeof acTime, "%Y-%m-%d_%H%M", &tmStart);
     const std::string strBase = std::string(acTime) + "_" + strHowFar;
     std::string strName = strBase + kSuffix;
-    struct stat st
-    {
-    };
-    for (int n = 2; lstat((strDir + "/" + strName).c_str(), &st) == 0; ++n)
+    for (int n = 2; IsTaken(strDir + "/" + strName); ++n)
     {
         strName = strBase + "-" + std::to_string(n) + kSuffix;
     }
@@ -164,32 +104,16 @@ bool CReplayShelf::IsOurName(const std::string& strName)
     return strName.compare(i, std::string::npos, kSuffix) == 0;
 }
 
-void CReplayShelf::Prune(const std::string& strDir, int nKeep)
+
+std::vector<std::string> CReplayShelf::Oldest(std::vector<CShelved> aFile, int nKeep)
 {
-    DIR* lpDir = opendir(strDir.c_str());
-    if (!lpDir)
-    {
-        return;
-    }
     // Oldest first by the time written, then by name.
-    std::vector<std::tuple<int64_t, long, std::string>> aFile;
-    while (const dirent* lpEntry = readdir(lpDir))
-    {
-        const std::string strName = lpEntry->d_name;
-        struct stat st
-        {
-        };
-        if (IsOurName(strName) && fstatat(dirfd(lpDir), strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && st.st_uid == geteuid())
-        {
-            aFile.emplace_back(st.st_mtim.tv_sec, st.st_mtim.tv_nsec, strName);
-        }
-    }
     std::sort(aFile.begin(), aFile.end());
     const size_t nKept = static_cast<size_t>(std::max(nKeep, 0));
+    std::vector<std::string> astrName;
     for (size_t i = 0; i + nKept < aFile.size(); ++i)
     {
-        unlinkat(dirfd(lpDir), std::get<2>(aFile[i]).c_str(), 0);
+        astrName.push_back(std::get<2>(aFile[i]));
     }
-    closedir(lpDir);
+    return astrName;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
+#include <tuple>
+#include <vector>
 
 // The folder where the window's games are kept: their names (start time and how far the game
 // got), and the keeping of the newest few. Only names this game gives are ever removed, so a
@@ -28,4 +31,13 @@ class CReplayShelf
     static bool IsOurName(const std::string& strName);
     // Removes the oldest of our recordings in strDir beyond nKeep.
     static void Prune(const std::string& strDir, int nKeep);
+
+  private:
+    // A recording of ours: when it was written (seconds, nanoseconds), then its name.
+    using CShelved = std::tuple<int64_t, long, std::string>;
+    // The names of aFile to remove so that the newest nKeep stay, oldest first.
+    static std::vector<std::string> Oldest(std::vector<CShelved> aFile, int nKeep);
+    // The system's part, in CReplayShelfPlace.cpp and its twin.
+    static std::tm LocalTime(time_t nTime);
+    static bool IsTaken(const std::string& strPath);
 };

@@ -3,6 +3,8 @@
 #include "platform/store/CFile.h"
 #include "platform/store/CWinText.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 // Windows' rules: a file is replaced by a temporary file beside it and ReplaceFileW (which
@@ -81,32 +83,28 @@ std::string Join(const std::string& strDir, const std::string& strName)
     return strDir + "\\" + strName;
 }
 
-// Our temporary files (".NAME.XXXXXX") left by a copy killed mid-write, once a minute old.
-// A writer holds its temporary file open without sharing its deletion, so one in use is
-// never removed.
-void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+// A new ".NAME.XXXXXX" in strDir, held without sharing (GetLastError says why when none can be
+// made).
+HANDLE OpenTemporary(const std::string& strDir, const std::string& strName, std::string& strTemp)
 {
-    const std::string strPrefix = "." + strName + ".";
-    WIN32_FIND_DATAW found{};
-    HANDLE hFind = FindFirstFileW(CWinText::Wide(Join(strDir, strPrefix + "??????")).c_str(), &found);
-    if (hFind == INVALID_HANDLE_VALUE)
+    HANDLE hTemp = INVALID_HANDLE_VALUE;
+    DWORD nError = ERROR_SUCCESS;
+    for (unsigned nTry = 0; nTry < 16 && hTemp == INVALID_HANDLE_VALUE; ++nTry)
     {
-        return;
-    }
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    do
-    {
-        const std::string strEntry = CWinText::Utf8(found.cFileName);
-        const bool bOld = FileTime(now) - FileTime(found.ftLastWriteTime) >
-                          uint64_t{kStaleSeconds} * 10000000;
-        if (strEntry.size() == strPrefix.size() + 6 && bOld &&
-            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        char acTail[8];
+        const unsigned long nTag = (GetCurrentProcessId() * 31u + GetTickCount() + nTry * 7919u) % 1000000u;
+        std::snprintf(acTail, sizeof acTail, "%06lu", nTag);
+        strTemp = Join(strDir, "." + strName + "." + acTail);
+        hTemp = CreateFileW(CWinText::Wide(strTemp).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        nError = GetLastError();
+        if (nError != ERROR_FILE_EXISTS && nError != ERROR_ALREADY_EXISTS)
         {
-            DeleteFileW(CWinText::Wide(Join(strDir, strEntry)).c_str());
+            break;
         }
-    } while (FindNextFileW(hFind, &found));
-    FindClose(hFind);
+    }
+    SetLastError(nError);
+    return hTemp;
 }
 
 CSafeFile::EWrite WriteInPlace(const std::string& strTarget, const std::string& strNew,
@@ -145,20 +143,10 @@ CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const std:
 {
     const std::string strDir = CWinText::DirOf(strTarget);
     const std::string strName = NameOf(strTarget);
-    RemoveStaleTemporaries(strDir, strName);
+    CSafeFile::RemoveStaleTemporaries(strDir, strName);
     std::string strTemp;
-    HANDLE hTemp = INVALID_HANDLE_VALUE;
-    DWORD nError = ERROR_SUCCESS;
-    for (unsigned nTry = 0; nTry < 16 && hTemp == INVALID_HANDLE_VALUE; ++nTry)
-    {
-        char acTail[8];
-        const unsigned long nTag = (GetCurrentProcessId() * 31u + GetTickCount() + nTry * 7919u) % 1000000u;
-        std::snprintf(acTail, sizeof acTail, "%06lu", nTag);
-        strTemp = Join(strDir, "." + strName + "." + acTail);
-        hTemp = CreateFileW(CWinText::Wide(strTemp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        nError = GetLastError();
-    }
+    HANDLE hTemp = OpenTemporary(strDir, strName, strTemp);
+    DWORD nError = GetLastError();
     if (hTemp == INVALID_HANDLE_VALUE)
     {
         if (bExists)
@@ -305,4 +293,74 @@ CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize
         return EWrite::Unchanged;
     }
     return Replace(strTarget, bExists, strNew, strWhy);
+}
+
+// Our temporary files (".NAME.XXXXXX") left by a copy killed mid-write, once a minute old.
+// A writer holds its temporary file open without sharing it, so one in use cannot be removed.
+void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+{
+    const std::string strPrefix = "." + strName + ".";
+    WIN32_FIND_DATAW found{};
+    HANDLE hFind = FindFirstFileW(CWinText::Wide(Join(strDir, strPrefix + "??????")).c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+    {
+        return;
+    }
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    do
+    {
+        const std::string strEntry = CWinText::Utf8(found.cFileName);
+        const bool bOld = FileTime(now) > FileTime(found.ftLastWriteTime) &&
+                          FileTime(now) - FileTime(found.ftLastWriteTime) >
+                              uint64_t{kStaleSeconds} * 10000000;
+        if (strEntry.size() == strPrefix.size() + 6 && bOld &&
+            !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        {
+            DeleteFileW(CWinText::Wide(Join(strDir, strEntry)).c_str());
+        }
+    } while (FindNextFileW(hFind, &found));
+    FindClose(hFind);
+}
+
+int CSafeFile::CreateTemporary(const std::string& strDir, const std::string& strName,
+                               std::string& strTemp)
+{
+    HANDLE hTemp = OpenTemporary(strDir, strName, strTemp);
+    if (hTemp == INVALID_HANDLE_VALUE)
+    {
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(hTemp), _O_RDWR | _O_BINARY);
+    if (fd < 0)
+    {
+        CloseHandle(hTemp);
+        DeleteFileW(CWinText::Wide(strTemp).c_str());
+        SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    }
+    return fd;
+}
+
+// The user's profile folders are the user's own on Windows: a missing one is made, and what
+// is there must be a folder.
+bool CSafeFile::MakeOwnDir(const std::string& strDir, std::string& strError)
+{
+    const std::wstring strWide = CWinText::Wide(strDir);
+    if (CreateDirectoryW(strWide.c_str(), nullptr))
+    {
+        return true;
+    }
+    const DWORD nError = GetLastError();
+    const DWORD nAttributes = GetFileAttributesW(strWide.c_str());
+    if (nError == ERROR_ALREADY_EXISTS && nAttributes != INVALID_FILE_ATTRIBUTES)
+    {
+        if (nAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            return true;
+        }
+        strError = strDir + ": something that is not a folder has that name";
+        return false;
+    }
+    strError = strDir + ": " + CWinText::ErrorText(nError);
+    return false;
 }

@@ -1,0 +1,110 @@
+#include "platform/replay/CReplayRecorder.h"
+
+#include "platform/store/CSafeFile.h"
+#include "platform/store/CWinText.h"
+
+#include <algorithm>
+#include <io.h>
+#include <windows.h>
+
+// The recorder's file on Windows: the temporary file is held unshared while the game runs, so
+// no other start takes it for a stale one, and it is closed before it is renamed, since an
+// open file cannot be.
+namespace
+{
+HANDLE HandleOf(int nFd)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(nFd));
+}
+} // namespace
+
+bool CReplayRecorder::OpenTemporary(const std::string& strDir, std::string& strError)
+{
+    CSafeFile::RemoveStaleTemporaries(strDir, kTempName);
+    m_nFd = CSafeFile::CreateTemporary(strDir, kTempName, m_strTemp);
+    if (m_nFd < 0)
+    {
+        strError = "cannot make a file in " + strDir + ": " + CWinText::ErrorText(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool CReplayRecorder::Flush()
+{
+    size_t nDone = 0;
+    while (nDone < m_strPending.size())
+    {
+        const DWORD nAsk = static_cast<DWORD>(std::min<size_t>(m_strPending.size() - nDone, 1u << 30));
+        DWORD n = 0;
+        if (!WriteFile(HandleOf(m_nFd), m_strPending.data() + nDone, nAsk, &n, nullptr) || n == 0)
+        {
+            const DWORD nError = GetLastError();
+            Failed(CWinText::ErrorText(nError == ERROR_SUCCESS ? ERROR_DISK_FULL : nError));
+            return false;
+        }
+        nDone += n;
+    }
+    m_nWritten += m_strPending.size();
+    m_strPending.clear();
+    return true;
+}
+
+bool CReplayRecorder::ReadBack(std::string& strText) const
+{
+    strText.assign(m_nWritten, '\0');
+    size_t nDone = 0;
+    while (nDone < strText.size())
+    {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(uint64_t{nDone});
+        at.OffsetHigh = static_cast<DWORD>(uint64_t{nDone} >> 32);
+        const DWORD nAsk = static_cast<DWORD>(std::min<size_t>(strText.size() - nDone, 1u << 30));
+        DWORD n = 0;
+        if (!ReadFile(HandleOf(m_nFd), strText.data() + nDone, nAsk, &n, &at) || n == 0)
+        {
+            return false;
+        }
+        nDone += n;
+    }
+    // A positioned read moves the file pointer: the next write goes at the end again.
+    LARGE_INTEGER end{};
+    return SetFilePointerEx(HandleOf(m_nFd), end, nullptr, FILE_END) != 0;
+}
+
+bool CReplayRecorder::Keep(const std::string& strPath, std::string& strError)
+{
+    // Synced before the rename, so that a crash leaves the whole file or none.
+    if (!FlushFileBuffers(HandleOf(m_nFd)))
+    {
+        strError = m_strTemp + ": " + CWinText::ErrorText(GetLastError());
+        return false;
+    }
+    _close(m_nFd);
+    m_nFd = -1;
+    // Without MOVEFILE_REPLACE_EXISTING a name already taken stays the player's.
+    if (!MoveFileExW(CWinText::Wide(m_strTemp).c_str(), CWinText::Wide(strPath).c_str(),
+                     MOVEFILE_WRITE_THROUGH))
+    {
+        const DWORD nError = GetLastError();
+        strError = nError == ERROR_ALREADY_EXISTS || nError == ERROR_FILE_EXISTS
+                       ? strPath + " is already there"
+                       : "cannot name the recording " + strPath + ": " + CWinText::ErrorText(nError);
+        DeleteFileW(CWinText::Wide(m_strTemp).c_str());
+        return false;
+    }
+    return true;
+}
+
+void CReplayRecorder::Abandon()
+{
+    if (m_nFd >= 0)
+    {
+        // Unshared while open, the file can go only once it is closed.
+        _close(m_nFd);
+        m_nFd = -1;
+        DeleteFileW(CWinText::Wide(m_strTemp).c_str());
+    }
+    m_strTemp.clear();
+    m_strPending.clear();
+}
