@@ -2,6 +2,7 @@
 // ends and UTF-16 kept, folders with names beyond ASCII, a failed write said once.
 #include "platform/store/CProfile.h"
 #include "platform/store/CWinText.h"
+#include "tests/windows/CWinTempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,61 +13,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-
-// A fresh folder (its name given in UTF-8) for one case, removed afterwards.
-class CWinTempDir
-{
-  public:
-    explicit CWinTempDir(const std::string& strName = "starcatch-test")
-    {
-        static unsigned s_nCount = 0;
-        m_path = fs::temp_directory_path() /
-                 fs::path(CWinText::Wide(strName + "-" + std::to_string(GetCurrentProcessId()) +
-                                         "-" + std::to_string(++s_nCount)));
-        fs::create_directories(m_path);
-    }
-    ~CWinTempDir()
-    {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(m_path, ec))
-        {
-            SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        }
-        fs::remove_all(m_path, ec);
-    }
-    CWinTempDir(const CWinTempDir&) = delete;
-    CWinTempDir& operator=(const CWinTempDir&) = delete;
-
-    std::string File(const std::string& strName) const
-    {
-        return CWinText::Utf8((m_path / CWinText::Wide(strName)).wstring());
-    }
-    void Write(const std::string& strName, const std::string& strData) const
-    {
-        std::ofstream(m_path / CWinText::Wide(strName), std::ios::binary) << strData;
-    }
-    std::string Read(const std::string& strName) const
-    {
-        std::ifstream in(m_path / CWinText::Wide(strName), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    size_t Entries() const
-    {
-        size_t n = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_path))
-        {
-            ++n;
-        }
-        return n;
-    }
-
-  private:
-    fs::path m_path;
-};
-
 std::string Utf16Le(const std::string& strAscii)
 {
     std::string s("\xFF\xFE");
@@ -143,7 +89,7 @@ TEST(WindowsProgressFile, AWriteThatCannotBeMadeFailsWithItsReason)
               CProfile::EWrite::Failed);
     EXPECT_FALSE(strWhy.empty());
     // A folder where the file should be is neither read nor replaced.
-    fs::create_directory(CWinText::Wide(dir.File("Starcatch.ini")));
+    std::filesystem::create_directory(CWinText::Wide(dir.File("Starcatch.ini")));
     strWhy.clear();
     EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "4", dir.File("Starcatch.ini"), strWhy),
               CProfile::EWrite::Failed);
