@@ -58,6 +58,41 @@ void CReplayRecorder::OnSnapshot(const CKeyboardState& abKey, const CPadState& p
     }
 }
 
+bool CReplayRecorder::Flush()
+{
+    size_t nDone = 0;
+    while (nDone < m_strPending.size())
+    {
+        std::string strWhy;
+        const int64_t n = WriteSome(m_strPending.data() + nDone, m_strPending.size() - nDone, strWhy);
+        if (n < 0)
+        {
+            Failed(strWhy);
+            return false;
+        }
+        nDone += static_cast<size_t>(n);
+    }
+    m_nWritten += m_strPending.size();
+    m_strPending.clear();
+    return true;
+}
+
+bool CReplayRecorder::ReadBack(std::string& strText) const
+{
+    strText.assign(m_nWritten, '\0');
+    size_t nDone = 0;
+    while (nDone < strText.size())
+    {
+        const int64_t n = ReadSome(nDone, strText.data() + nDone, strText.size() - nDone);
+        if (n <= 0)
+        {
+            return false;
+        }
+        nDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 std::string CReplayRecorder::GetTextSoFar()
 {
     if (m_nFd < 0 || !Flush())

@@ -46,13 +46,16 @@ class CReplayRecorder final : public CKeyMapHook
 
   private:
     void WriteHeader();
-    void Failed(const std::string& strWhy);
-    // The system's part, in CReplayRecorderFile.cpp and its twin: the temporary file opened
-    // (stale ones left by a killed game cleaned first), written, read back, synced and renamed
-    // to its name, or dropped.
-    bool OpenTemporary(const std::string& strDir, std::string& strError);
     bool Flush();
     bool ReadBack(std::string& strText) const;
+    void Failed(const std::string& strWhy);
+    // The system's part, in CReplayRecorderFile.cpp and its twin: the temporary file opened
+    // (stale ones left by a killed game cleaned first), written at its end and read back a
+    // part at a time (how many bytes, or -1 with the reason), synced and renamed to its name,
+    // or dropped.
+    bool OpenTemporary(const std::string& strDir, std::string& strError);
+    int64_t WriteSome(const char* lpData, size_t n, std::string& strWhy);
+    int64_t ReadSome(uint64_t nOffset, char* lpData, size_t n) const;
     bool Keep(const std::string& strPath, std::string& strError);
 
     int m_nFd = -1;

@@ -22,47 +22,34 @@ bool CReplayRecorder::OpenTemporary(const std::string& strDir, std::string& strE
     return true;
 }
 
-bool CReplayRecorder::Flush()
+int64_t CReplayRecorder::WriteSome(const char* lpData, size_t n, std::string& strWhy)
 {
-    size_t nDone = 0;
-    while (nDone < m_strPending.size())
+    for (;;)
     {
-        const ssize_t n = write(m_nFd, m_strPending.data() + nDone, m_strPending.size() - nDone);
-        if (n < 0 && errno == EINTR)
+        const ssize_t nDone = write(m_nFd, lpData, n);
+        if (nDone > 0)
+        {
+            return nDone;
+        }
+        if (nDone < 0 && errno == EINTR)
         {
             continue;
         }
-        if (n <= 0)
-        {
-            Failed(std::strerror(n == 0 ? ENOSPC : errno));
-            return false;
-        }
-        nDone += static_cast<size_t>(n);
+        strWhy = std::strerror(nDone == 0 ? ENOSPC : errno);
+        return -1;
     }
-    m_nWritten += m_strPending.size();
-    m_strPending.clear();
-    return true;
 }
 
-bool CReplayRecorder::ReadBack(std::string& strText) const
+int64_t CReplayRecorder::ReadSome(uint64_t nOffset, char* lpData, size_t n) const
 {
-    strText.assign(m_nWritten, '\0');
-    size_t nDone = 0;
-    while (nDone < strText.size())
+    for (;;)
     {
-        const ssize_t n =
-            pread(m_nFd, strText.data() + nDone, strText.size() - nDone, static_cast<off_t>(nDone));
-        if (n < 0 && errno == EINTR)
+        const ssize_t nDone = pread(m_nFd, lpData, n, static_cast<off_t>(nOffset));
+        if (nDone >= 0 || errno != EINTR)
         {
-            continue;
+            return nDone;
         }
-        if (n <= 0)
-        {
-            return false;
-        }
-        nDone += static_cast<size_t>(n);
     }
-    return true;
 }
 
 bool CReplayRecorder::Keep(const std::string& strPath, std::string& strError)

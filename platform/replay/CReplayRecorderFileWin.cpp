@@ -30,46 +30,35 @@ bool CReplayRecorder::OpenTemporary(const std::string& strDir, std::string& strE
     return true;
 }
 
-bool CReplayRecorder::Flush()
+int64_t CReplayRecorder::WriteSome(const char* lpData, size_t n, std::string& strWhy)
 {
-    size_t nDone = 0;
-    while (nDone < m_strPending.size())
+    // A positioned read moves the file pointer: each write goes at the end.
+    LARGE_INTEGER end{};
+    DWORD nDone = 0;
+    if (!SetFilePointerEx(HandleOf(m_nFd), end, nullptr, FILE_END) ||
+        !WriteFile(HandleOf(m_nFd), lpData, static_cast<DWORD>(std::min<size_t>(n, 1u << 30)),
+                   &nDone, nullptr) ||
+        nDone == 0)
     {
-        const DWORD nAsk = static_cast<DWORD>(std::min<size_t>(m_strPending.size() - nDone, 1u << 30));
-        DWORD n = 0;
-        if (!WriteFile(HandleOf(m_nFd), m_strPending.data() + nDone, nAsk, &n, nullptr) || n == 0)
-        {
-            const DWORD nError = GetLastError();
-            Failed(CWinText::ErrorText(nError == ERROR_SUCCESS ? ERROR_DISK_FULL : nError));
-            return false;
-        }
-        nDone += n;
+        const DWORD nError = GetLastError();
+        strWhy = CWinText::ErrorText(nError == ERROR_SUCCESS ? ERROR_DISK_FULL : nError);
+        return -1;
     }
-    m_nWritten += m_strPending.size();
-    m_strPending.clear();
-    return true;
+    return nDone;
 }
 
-bool CReplayRecorder::ReadBack(std::string& strText) const
+int64_t CReplayRecorder::ReadSome(uint64_t nOffset, char* lpData, size_t n) const
 {
-    strText.assign(m_nWritten, '\0');
-    size_t nDone = 0;
-    while (nDone < strText.size())
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(nOffset);
+    at.OffsetHigh = static_cast<DWORD>(nOffset >> 32);
+    DWORD nDone = 0;
+    if (!ReadFile(HandleOf(m_nFd), lpData, static_cast<DWORD>(std::min<size_t>(n, 1u << 30)),
+                  &nDone, &at))
     {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(uint64_t{nDone});
-        at.OffsetHigh = static_cast<DWORD>(uint64_t{nDone} >> 32);
-        const DWORD nAsk = static_cast<DWORD>(std::min<size_t>(strText.size() - nDone, 1u << 30));
-        DWORD n = 0;
-        if (!ReadFile(HandleOf(m_nFd), strText.data() + nDone, nAsk, &n, &at) || n == 0)
-        {
-            return false;
-        }
-        nDone += n;
+        return -1;
     }
-    // A positioned read moves the file pointer: the next write goes at the end again.
-    LARGE_INTEGER end{};
-    return SetFilePointerEx(HandleOf(m_nFd), end, nullptr, FILE_END) != 0;
+    return nDone;
 }
 
 bool CReplayRecorder::Keep(const std::string& strPath, std::string& strError)
