@@ -18,7 +18,6 @@ bool IsNumber(const std::string& s)
     return i < s.size() && s.size() - i <= 9 &&
            s.find_first_not_of("0123456789", i) == std::string::npos;
 }
-
 } // namespace
 
 bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
