@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Every flow test's key script (and the recorded golden road, where it is beside the
-# repository) replayed by starcatch-headless.exe under Wine: the trace, frame CRCs included,
+# Every flow test's key script (the recorded road in tests/golden included) replayed by starcatch-headless.exe under Wine: the trace, frame CRCs included,
 # the exit code and the final Starcatch.ini must equal the Linux runner's byte for byte.
 # Usage: replay_test.sh BUILD_DIR (the desktop build, with its runner and flow tests)
 set -euo pipefail
