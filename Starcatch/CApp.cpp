@@ -8,13 +8,13 @@
 #include "platform/loop/CPause.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/loop/CWarningBox.h"
+#include "platform/store/CFileLocator.h"
 #include "platform/store/CIniText.h"
 #include "platform/store/CProfile.h"
 #include "platform/text/CFontFace.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 CApp* g_lpApp = nullptr;
 
@@ -142,27 +142,6 @@ std::string CApp::GetIniPath()
     return "Starcatch.ini";
 }
 
-namespace
-{
-// The store's full name, for messages; false (and the name as it is) when the current
-// directory has none, having been deleted.
-bool ShownPath(const std::string& strPath, std::string& strShown)
-{
-    strShown = strPath;
-    char* lpDir = getcwd(nullptr, 0);
-    if (!lpDir)
-    {
-        return false;
-    }
-    if (strPath.empty() || strPath.front() != '/')
-    {
-        strShown = std::string(lpDir) + "/" + strPath;
-    }
-    std::free(lpDir);
-    return true;
-}
-} // namespace
-
 int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
 {
     int v = s_lpStoreText ? CProfile::GetInt(strSection, strKey, 0, s_lpStoreText)
@@ -207,7 +186,7 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
         if (!m_bWriteFailureReported)
         {
             m_bWriteFailureReported = true;
-            if (!ShownPath(strPath, strShown))
+            if (!CFileLocator::TryFullName(strPath, strShown))
             {
                 strWhy = "no path (the current directory cannot be read)";
             }
@@ -219,7 +198,7 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
         if (!strWhy.empty() && !m_bInPlaceReported)
         {
             m_bInPlaceReported = true;
-            ShownPath(strPath, strShown);
+            CFileLocator::TryFullName(strPath, strShown);
             std::fprintf(stderr, "starcatch: %s is written in place, which is not crash-safe: %s\n",
                          strShown.c_str(), strWhy.c_str());
         }

@@ -20,7 +20,7 @@ bool CReplayHost::PumpEvents()
     CKeyboardState abReal{};
     if (!m_Host.PumpEvents() || (m_Host.GetKeyboardState(abReal), abReal[CKeys::kEsc]))
     {
-        m_bEnded = m_bStopped = true;
+        m_bEnded = true;
         return false;
     }
     if (++m_nFrame > m_nFrames)

@@ -37,8 +37,6 @@ class CReplayHost : public CHost
     std::vector<std::string> GetKeyBindings() const override { return m_astrBinding; }
 
     uint64_t GetFrame() const { return m_nFrame; }
-    // Whether the player's Esc (or the window's close) ended it before its end.
-    bool WasStopped() const { return m_bStopped; }
 
   private:
     CHost& m_Host;
@@ -47,7 +45,6 @@ class CReplayHost : public CHost
     uint64_t m_nFrames;
     uint64_t m_nFrame = 0;
     bool m_bEnded = false;
-    bool m_bStopped = false;
     CKeyboardState m_abKey{};
     CPadState m_Pad{};
     std::vector<std::string> m_astrBinding;

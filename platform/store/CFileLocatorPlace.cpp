@@ -9,20 +9,21 @@ bool CFileLocator::IsAbsolute(const std::string& strPath)
     return !strPath.empty() && strPath[0] == '/';
 }
 
-std::string CFileLocator::FullName(const std::string& strPath)
+bool CFileLocator::TryFullName(const std::string& strPath, std::string& strFull)
 {
-    if (strPath.empty() || IsAbsolute(strPath))
-    {
-        return strPath;
-    }
+    strFull = strPath;
     char* lpDir = getcwd(nullptr, 0);
     if (!lpDir)
     {
-        return strPath;
+        return false;
     }
-    std::string strFull = lpDir;
+    const std::string strDir = lpDir;
     std::free(lpDir);
-    return strFull + (strFull == "/" ? "" : "/") + strPath;
+    if (!strPath.empty() && !IsAbsolute(strPath))
+    {
+        strFull = strDir + (strDir == "/" ? "" : "/") + strPath;
+    }
+    return true;
 }
 
 std::string CFileLocator::GetExecutableDir()

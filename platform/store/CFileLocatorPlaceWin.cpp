@@ -13,26 +13,28 @@ bool CFileLocator::IsAbsolute(const std::string& strPath)
            (strPath.size() >= 2 && strPath[1] == ':');
 }
 
-std::string CFileLocator::FullName(const std::string& strPath)
+bool CFileLocator::TryFullName(const std::string& strPath, std::string& strFull)
 {
-    if (strPath.empty() || IsAbsolute(strPath))
-    {
-        return strPath;
-    }
+    strFull = strPath;
     const DWORD n = GetCurrentDirectoryW(0, nullptr);
     std::wstring strDir(n, L'\0');
     if (n == 0 || GetCurrentDirectoryW(n, strDir.data()) + 1 != n)
     {
-        return strPath;
+        return false;
+    }
+    if (strPath.empty() || IsAbsolute(strPath))
+    {
+        return true;
     }
     strDir.resize(n - 1);
-    std::string strFull = CWinText::Utf8(strDir);
+    const std::string strDirName = CWinText::Utf8(strDir);
     std::string strName = strPath;
     for (char& c : strName)
     {
         c = c == '/' ? '\\' : c;
     }
-    return strFull + (strFull.back() == '\\' ? "" : "\\") + strName;
+    strFull = strDirName + (strDirName.back() == '\\' ? "" : "\\") + strName;
+    return true;
 }
 
 std::string CFileLocator::GetExecutableDir()

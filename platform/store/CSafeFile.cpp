@@ -109,10 +109,6 @@ bool ReadFd(int fd, uint64_t nMaxSize, std::string& strData, std::string& strWhy
 // the file's inode, links, owner and mode; a crash in the middle can still leave it damaged.
 // The new length is reserved before any old byte is touched: on a full disk the old file stays
 // as it was.
-// The way the Windows service writes, over the old bytes and then cut to length, which keeps
-// the file's inode, links, owner and mode; a crash in the middle can still leave it damaged.
-// The new length is reserved before any old byte is touched: on a full disk the old file stays
-// as it was.
 CSafeFile::EWrite WriteInPlace(const std::string& strTarget, uint64_t nMaxSize,
                                const CSafeFile::FEdit& edit, std::string& strWhy)
 {
