@@ -19,7 +19,8 @@ int CDIB32::Blt(const CDIB32* lpSrc, int x, int y, const CRect* lpSrcRect, const
     {
         return 1;
     }
-    const CRect rc = DrawBlt(*lpSrc, x, y, lpSrcRect, lpDstSize, lpClip);
+    std::optional<CDIB32> self;
+    const CRect rc = DrawBlt(ReadFrom(*lpSrc, self), x, y, lpSrcRect, lpDstSize, lpClip);
     if (m_lpLog && !rc.IsEmpty())
     {
         m_lpLog->Note(CFrameLog::CCall{
