@@ -54,13 +54,13 @@ endforeach()
 # The layers, from the bottom: a library links only libraries of layers below its own. Every
 # library of the project has a layer here, so a new one is placed before it builds.
 set(layers
-  "starcatch_store starcatch_frame_dump"                 # files; the frames' CRC and PNG
+  "starcatch_store starcatch_frame_dump starcatch_font_locator" # files; frames' CRC and PNG; the face
   "starcatch_surface starcatch_input"                    # pictures and the screen; keys
   "starcatch_host starcatch_text starcatch_loop starcatch_actors" # the seam's code; text; loop
   "starcatch_kit"                                        # the kit's rooms but text and hosts
   "starcatch_host_headless starcatch_host_sdl starcatch_host_browser starcatch_replay" # hosts
   "starcatch_game"                                       # the game
-  "starcatch_runner starcatch_stb_write")                # the entry points' libraries
+  "starcatch_runner starcatch_stb_write starcatch_picgen") # the entry points' and tools' libraries
 # Known and to be mended: replays take their key scripts from the headless host.
 set(upward_allowed "starcatch_replay:starcatch_host_headless")
 set(layer 0)
