@@ -32,7 +32,8 @@ bool CActorArena::Commit(size_t nUpTo)
     {
         return true;
     }
-    const size_t nTo = std::min(ReserveSize(), (nUpTo + kCommitStep - 1) / kCommitStep * kCommitStep);
+    const size_t nTo =
+        std::min(ReserveSize(), (nUpTo + kCommitStep - 1) / kCommitStep * kCommitStep);
     if (!CommitPages(s_lpBase, s_nCommitted, nTo))
     {
         return false;

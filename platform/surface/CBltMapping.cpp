@@ -43,7 +43,8 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
 
     // Scaled: map each destination column and row back to the source.
     int64_t nFirstX, nLastX, nFirstY, nLastY;
-    MapAxis(CAxis{l, r, nLeft, rcSrc.left, nSrcW, nDstW, src.GetWidth()}, m_anSrcX, nFirstX, nLastX);
+    MapAxis(CAxis{l, r, nLeft, rcSrc.left, nSrcW, nDstW, src.GetWidth()}, m_anSrcX, nFirstX,
+            nLastX);
     MapAxis(CAxis{t, b, nTop, rcSrc.top, nSrcH, nDstH, src.GetHeight()}, m_anSrcY, nFirstY, nLastY);
     if (m_anSrcX.Empty() || m_anSrcY.Empty())
     {

@@ -150,8 +150,13 @@ CRect CDIB32::DrawBlt(const CDIB32& src, int x, int y, const CRect* lpSrcRect,
     }
     // One to one: copy the source's runs of non-key pixels that fall inside the mapping.
     const CRuns& runs = src.GetRuns();
-    const COneToOne m{src.GetPtr(), static_cast<size_t>(src.GetWidth()), GetDrawPtr(),
-                      static_cast<size_t>(m_nWidth), rc, nSrcX0, nSrcY0};
+    const COneToOne m{.lpSrcPixels = src.GetPtr(),
+                      .nSrcPitch = static_cast<size_t>(src.GetWidth()),
+                      .lpDst = GetDrawPtr(),
+                      .nDstPitch = static_cast<size_t>(m_nWidth),
+                      .rc = rc,
+                      .nSrcX0 = nSrcX0,
+                      .nSrcY0 = nSrcY0};
     const CRect rcCell = lpSrcRect ? Intersect(*lpSrcRect, src.GetRect()) : src.GetRect();
     if (const CRuns::CCell* lpCell = runs.FindCell(rcCell))
     {

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -141,7 +141,8 @@ std::string FreeDisplay()
         sockaddr_un un{};
         un.sun_family = AF_UNIX;
         std::memcpy(un.sun_path + 1, strSocket.data(), strSocket.size());
-        const auto nUnLen = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + strSocket.size());
+        const auto nUnLen =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + strSocket.size());
         sockaddr_in in{};
         in.sin_family = AF_INET;
         in.sin_port = htons(static_cast<uint16_t>(6000 + n));
