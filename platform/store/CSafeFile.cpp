@@ -104,13 +104,12 @@ bool ReadFd(int fd, uint64_t nMaxSize, std::string& strData, std::string& strWhy
     strData.resize(nDone);
     return true;
 }
+} // namespace
 
 // The way the Windows service writes, over the old bytes and then cut to length, which keeps
 // the file's inode, links, owner and mode; a crash in the middle can still leave it damaged.
 // The new length is reserved before any old byte is touched: on a full disk the old file stays
 // as it was.
-} // namespace
-
 CSafeFile::EWrite CSafeFile::WriteInPlace(const std::string& strTarget, uint64_t nMaxSize,
                                           const FEdit& edit, std::string& strWhy)
 {
