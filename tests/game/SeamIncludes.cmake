@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # and no host's header in Starcatch/ or tools/, and no POSIX or Win32 header in the game
 # (Starcatch/): the system is the kit's. The allowed exceptions are the entry points' own: the
 # desktop's main picks the SDL host and is a POSIX program, the runner drives the headless
-# host, and the runner's PNG dumps are written by stb_image_write.
+# host, and the runner's PNG dumps are written by stb_image_write. No source anywhere in
+# platform/, Starcatch/ or tools/ chooses a platform by #if.
 # Then the layers: no library links one above it (LINKS, as the build configured them).
 set(system_headers "#include *[<\"](SDL|fontconfig/|stb_|emscripten)")
 set(posix_headers "#include *<(unistd|fcntl|dirent|signal|poll|pthread|dlfcn|pwd|grp|termios|spawn|sched|semaphore|syslog|libgen|glob|fnmatch|strings|sys/|netinet/|arpa/|net/)")
@@ -40,9 +41,20 @@ foreach(f ${sources})
     endif()
   endforeach()
 endforeach()
+# Nor does any source choose a platform by #if: that is the twins' work (docs/PORTING.md).
+file(GLOB_RECURSE all_sources RELATIVE ${SOURCE} ${SOURCE}/platform/*.cpp ${SOURCE}/platform/*.h
+     ${SOURCE}/Starcatch/*.cpp ${SOURCE}/Starcatch/*.h ${SOURCE}/tools/*.cpp ${SOURCE}/tools/*.h)
+foreach(f ${all_sources})
+  file(STRINGS ${SOURCE}/${f} lines REGEX "^ *# *(if|elif)")
+  foreach(line ${lines})
+    if(line MATCHES "_WIN32|_WIN64|__EMSCRIPTEN__|__linux__|__APPLE__|__unix__|__MINGW|_MSC_VER|__FreeBSD__")
+      list(APPEND faults "${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "platform headers outside the kit:\n  ${text}")
+  message(FATAL_ERROR "platform headers or platform #if outside the kit's twins:\n  ${text}")
 endif()
 # The exceptions exist, so the patterns above still match the includes as they are written.
 foreach(f Starcatch/main.cpp tools/headless/CPngWriter.cpp tools/headless/CHeadlessRunner.cpp)
