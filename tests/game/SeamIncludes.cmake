@@ -2,8 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 # The game speaks only to the kit and the seam: no SDL, fontconfig, stb or emscripten header
 # and no host's header in Starcatch/ or tools/, and no POSIX or Win32 header in the game
 # (Starcatch/): the system is the kit's. The allowed exceptions are the entry points' own: the
-# desktop's main picks the SDL host and is a POSIX program, the runner drives the headless
-# host, and the runner's PNG dumps are written by stb_image_write. No source anywhere in
+# desktop program's own files (ENTRY: the starcatch program's sources, beside the game library)
+# pick the SDL host and are a POSIX program, the runner drives the headless host, and the
+# runner's PNG dumps are written by stb_image_write. No source anywhere in
 # platform/, Starcatch/ or tools/ chooses a platform by #if.
 # Then the layers: no library links one above it (LINKS, as the build configured them).
 set(system_headers "#include *[<\"](SDL|fontconfig/|stb_|emscripten)")
@@ -13,6 +14,11 @@ set(host_headers "#include *[<\"](\\.\\./)*(platform/)?host/")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/Starcatch/* ${SOURCE}/tools/*)
 set(faults "")
 set(allowed_seen "")
+file(READ ${ENTRY} entry)
+foreach(f ${entry})
+  string(REGEX REPLACE "\\.cpp$" ".h" header ${f})
+  list(APPEND entry ${header})
+endforeach()
 foreach(f ${sources})
   if(NOT f MATCHES "\\.(cpp|h)$")
     continue()
@@ -26,15 +32,17 @@ foreach(f ${sources})
       endif()
       list(APPEND faults "${f}: ${line}")
     elseif(f MATCHES "^Starcatch/" AND (line MATCHES "${posix_headers}" OR line MATCHES "${win32_headers}"))
-      if(f STREQUAL "Starcatch/main.cpp")
-        list(APPEND allowed_seen "${f}")
+      if(f IN_LIST entry)
         continue()
       endif()
       list(APPEND faults "${f}: ${line}")
     elseif(line MATCHES "${host_headers}")
-      if((f STREQUAL "Starcatch/main.cpp" AND line MATCHES "platform/host/sdl/")
+      if((f IN_LIST entry AND line MATCHES "platform/host/sdl/")
          OR (f MATCHES "^tools/headless/" AND line MATCHES "platform/host/headless/"))
         list(APPEND allowed_seen "${f}")
+        if(f IN_LIST entry)
+          list(APPEND allowed_seen "the desktop program")
+        endif()
         continue()
       endif()
       list(APPEND faults "${f}: ${line}")
@@ -57,7 +65,7 @@ if(faults)
   message(FATAL_ERROR "platform headers or platform #if outside the kit's twins:\n  ${text}")
 endif()
 # The exceptions exist, so the patterns above still match the includes as they are written.
-foreach(f Starcatch/main.cpp tools/headless/CPngWriter.cpp tools/headless/CHeadlessRunner.cpp)
+foreach(f "the desktop program" tools/headless/CPngWriter.cpp tools/headless/CHeadlessRunner.cpp)
   if(NOT f IN_LIST allowed_seen)
     message(FATAL_ERROR "${f} no longer includes what the rule allows it: update the rule")
   endif()
