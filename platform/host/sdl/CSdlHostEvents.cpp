@@ -19,7 +19,14 @@ bool CSdlHost::PumpEvents()
         m_lpWindow && (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0;
     SDL_Event ev;
     CPumpState pump;
-    while ((!bMinimised || m_bWaiting || m_nPumps % 3 == 0) && SDL_PollEvent(&ev))
+    // The window system's connection is read once; SDL_PollEvent would read it again for
+    // every event and once more to find the queue empty.
+    const bool bAsk = !bMinimised || m_bWaiting || m_nPumps % 3 == 0;
+    if (bAsk)
+    {
+        SDL_PumpEvents();
+    }
+    while (bAsk && SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     {
         if (ev.type == SDL_TEXTINPUT && !pump.bKeyWasDisplay && m_lpWindow)
         {
