@@ -92,6 +92,9 @@ for ((run = 1; run <= runs; run++)); do
     measure game "$game" "$size" "$scale" "$full" "$fit" "$mode" >"$out/game" &
     [ -z "$other" ] || measure other "$other" "$size" "$scale" "$full" "$fit" "$mode" >"$out/other" &
     wait
+    for f in "$out"/*; do
+      [ -s "$f" ] || { echo "$0: $name: the $(basename "$f") run gave no figure" >&2; exit 1; }
+    done
     cat "$out"/* | sed "s/^/$run|$name|/" >>"$results"
     rm -rf "$out"
     echo "run $run: $name done" >&2
