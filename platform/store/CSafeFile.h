@@ -81,7 +81,7 @@ class CSafeFile
     {
         CStamp stamp;
         bool bOtherLinks = false; // names elsewhere that only an in-place write keeps
-        uint32_t nMode = 0;
+        uint32_t nMode = 0;       // the system's: st_mode, or Windows' attributes
         uint32_t nOwner = 0;
         uint32_t nGroup = 0;
     };
