@@ -1,5 +1,7 @@
 #include "Starcatch/CCommandLine.h"
 
+#include "platform/loop/CStdStreams.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -10,12 +12,14 @@ bool CCommandLine::Answer(int argc, const char* const* argv, int& nExit)
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
         {
+            CStdStreams::UseParentConsole();
             std::fputs(Usage(), stdout);
             nExit = kExitOk;
             return true;
         }
         if (std::strcmp(a, "--version") == 0)
         {
+            CStdStreams::UseParentConsole();
             std::printf("starcatch %s\n", Version());
             nExit = kExitOk;
             return true;

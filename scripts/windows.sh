@@ -17,8 +17,10 @@ jobs=$(nproc)
 toolchain=$src/cmake/mingw-w64-x86_64.cmake
 sdl=$dir/sdl2
 sdl_version=2.26.5
+# The joystick backends SDL is built with: a change builds SDL again.
+sdl_pads="rawinput-xinput-dinput-hidapi"
 
-if [ ! -e "$sdl/built-$sdl_version" ]; then
+if [ ! -e "$sdl/built-$sdl_version-$sdl_pads" ]; then
   # Debian's source package through a source list of our own, made from this machine's Debian
   # sources (deb-src beside each deb), with its own state and cache: the system's apt setup is
   # neither read for state nor changed.
@@ -41,17 +43,24 @@ if [ ! -e "$sdl/built-$sdl_version" ]; then
   [ -f "$sdl_src/CMakeLists.txt" ] || { echo "starcatch: the SDL $sdl_version source package could not be fetched" >&2; exit 1; }
   # Only what the game uses: video, events, timers, threads, joysticks and game controllers,
   # drawn through the window's surface or SDL's software renderer. No audio, haptics,
-  # sensors, OpenGL, Direct3D or Vulkan.
+  # sensors, OpenGL, Direct3D or Vulkan. Every pad backend mingw-w64 has the headers for:
+  # raw input and XInput (Xbox pads), DirectInput (most other USB pads) and HIDAPI
+  # (PlayStation, Switch and others, by USB or Bluetooth). Windows.Gaming.Input needs a header
+  # Debian's mingw-w64 does not have; the others see the same pads.
   cmake -S "$sdl_src" -B "$dir/sdl2-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
     -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF \
-    -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_HIDAPI=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
-    -DSDL_VULKAN=OFF -DSDL_RENDER_D3D=OFF -DSDL_DIRECTX=OFF -DSDL_WASAPI=OFF >"$dir/sdl2-configure.log"
+    -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_HIDAPI=ON -DSDL_HIDAPI_JOYSTICK=ON -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
+    -DSDL_VULKAN=OFF -DSDL_RENDER_D3D=OFF -DSDL_DIRECTX=ON -DSDL_XINPUT=ON -DSDL_WASAPI=OFF >"$dir/sdl2-configure.log"
+  for backend in RAWINPUT XINPUT DINPUT HIDAPI; do
+    grep -q "^#define SDL_JOYSTICK_$backend 1" "$dir/sdl2-build/SDL_config.h.intermediate" || {
+      echo "starcatch: SDL would be built without its $backend joysticks" >&2; exit 1; }
+  done
   cmake --build "$dir/sdl2-build" -j "$jobs" >"$dir/sdl2-build.log"
   cmake --install "$dir/sdl2-build" >/dev/null
   cp "$sdl_src/LICENSE.txt" "$sdl/LICENSE.txt"
   rm -rf "$dir/sdl2-build" "$apt"
-  touch "$sdl/built-$sdl_version"
+  touch "$sdl/built-$sdl_version-$sdl_pads"
 fi
 
 cmake -S "$src" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \

@@ -21,3 +21,8 @@ void CStdStreams::OpenClosed()
         }
     }
 }
+
+void CStdStreams::UseParentConsole()
+{
+    // A terminal's program always has the streams it was started with.
+}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 void CStdStreams::OpenClosed()
 {
@@ -17,8 +18,29 @@ void CStdStreams::OpenClosed()
     {
         if (_get_osfhandle(fd) < 0)
         {
+            s_nFoundClosed |= 1u << fd;
             std::freopen("NUL", fd == 0 ? "rb" : "wb", alpStream[fd]);
         }
         _setmode(fd, _O_BINARY);
+    }
+}
+
+void CStdStreams::UseParentConsole()
+{
+    constexpr unsigned kOutAndError = (1u << 1) | (1u << 2);
+    // Streams handed over (a pipe, a file) stay where they go; the console is asked for only
+    // when one of them was missing, and is there only when the parent has one.
+    if ((s_nFoundClosed & kOutAndError) == 0 || !AttachConsole(ATTACH_PARENT_PROCESS))
+    {
+        return;
+    }
+    FILE* const alpStream[] = {stdin, stdout, stderr};
+    for (int fd = 1; fd <= 2; ++fd)
+    {
+        if (s_nFoundClosed & (1u << fd))
+        {
+            std::fflush(alpStream[fd]);
+            std::freopen("CONOUT$", "wt", alpStream[fd]); // CR LF, as a console shows lines
+        }
     }
 }

@@ -718,6 +718,14 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
     }
 }
 
+void CSdlHost::ShowTrouble(const std::string& strText)
+{
+    if (!CSdlDesktop::HasStandardError())
+    {
+        ShowMessage("Starcatch", strText);
+    }
+}
+
 int CSdlHost::ToScanCode(int nSdlScancode)
 {
     return CKeys::FromSdl(nSdlScancode);
