@@ -12,15 +12,13 @@ bool CCommandLine::Answer(int argc, const char* const* argv, int& nExit)
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
         {
-            CStdStreams::UseParentConsole();
-            std::fputs(Usage(), stdout);
+            std::fputs(Usage(), CStdStreams::ConsoleOut());
             nExit = kExitOk;
             return true;
         }
         if (std::strcmp(a, "--version") == 0)
         {
-            CStdStreams::UseParentConsole();
-            std::printf("starcatch %s\n", Version());
+            std::fprintf(CStdStreams::ConsoleOut(), "starcatch %s\n", Version());
             nExit = kExitOk;
             return true;
         }

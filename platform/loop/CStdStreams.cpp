@@ -22,7 +22,7 @@ void CStdStreams::OpenClosed()
     }
 }
 
-void CStdStreams::UseParentConsole()
+FILE* CStdStreams::ConsoleOut()
 {
-    // A terminal's program always has the streams it was started with.
+    return stdout; // a terminal's program has the streams it was started with
 }

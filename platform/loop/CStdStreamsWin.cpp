@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
+#include <memory>
 #include <windows.h>
 
 void CStdStreams::OpenClosed()
@@ -25,22 +26,41 @@ void CStdStreams::OpenClosed()
     }
 }
 
-void CStdStreams::UseParentConsole()
+FILE* CStdStreams::ConsoleOut()
 {
-    constexpr unsigned kOutAndError = (1u << 1) | (1u << 2);
-    // Streams handed over (a pipe, a file) stay where they go; the console is asked for only
-    // when one of them was missing, and is there only when the parent has one.
-    if ((s_nFoundClosed & kOutAndError) == 0 || !AttachConsole(ATTACH_PARENT_PROCESS))
+    if ((s_nFoundClosed & (1u << 1)) == 0)
     {
-        return;
+        return stdout; // handed over: a pipe, a file, a console program's parent
     }
-    FILE* const alpStream[] = {stdin, stdout, stderr};
-    for (int fd = 1; fd <= 2; ++fd)
-    {
-        if (s_nFoundClosed & (1u << fd))
+    // A program of the windows subsystem is given no console; it joins its parent's (one it
+    // already has, as Wine gives it, will do as well) and writes there with CR LF.
+    static const std::unique_ptr<FILE, int (*)(FILE*)> s_lpConsole(
+        []() -> FILE*
         {
-            std::fflush(alpStream[fd]);
-            std::freopen("CONOUT$", "wt", alpStream[fd]); // CR LF, as a console shows lines
-        }
-    }
+            if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
+            {
+                return nullptr;
+            }
+            HANDLE h = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+            if (h == INVALID_HANDLE_VALUE)
+            {
+                return nullptr;
+            }
+            const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_TEXT);
+            if (fd < 0)
+            {
+                CloseHandle(h);
+                return nullptr;
+            }
+            FILE* lpFile = _fdopen(fd, "wt");
+            if (!lpFile)
+            {
+                _close(fd);
+            }
+            return lpFile;
+        }(),
+        std::fclose);
+    return s_lpConsole ? s_lpConsole.get() : stdout;
 }

@@ -5,8 +5,9 @@
 # "C:\ゲーム\リプレイ.keys" shows the recorded frames; starcatch-headless.exe reads --keys and
 # writes --trace and --dump of such names. Then what the player sees when things fail: a
 # read-only Starcatch.ini and a replays folder that cannot be made each give one box (the
-# game going on), and a missing font stops the start with a box in Windows' words.
-# Usage: folders_test.sh BUILD_DIR
+# game going on); --help and --version answer in the console they were started from; a
+# missing font stops the start with a box in Windows' words.
+# Usage: players_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -162,6 +163,15 @@ grep -qF 'progress is not saved: C:\ゲーム\Starcatch\Starcatch.ini: ' "$tmp/g
 [ "$(grep -c 'progress is not saved' "$tmp/game.log")" = 1 ] || fail "told more than once: $(cat "$tmp/game.log")"
 grep -q 'games are not recorded' "$tmp/game.log" || fail "no word of the recording: $(cat "$tmp/game.log")"
 chmod u+w "$dir/Starcatch.ini"
+rm -rf "$roaming/Starcatch"
+
+# --help and --version as a command prompt starts the program: in that console.
+for option in --help --version; do
+  out=$(wine "$win/console_launch.exe" "C:\\ゲーム\\Starcatch\\Starcatch.exe" "$option" </dev/null 2>&1) ||
+    fail "Starcatch.exe $option from a console: $out"
+  want=$(wine "$win/Starcatch.exe" "$option" </dev/null | tr -d '\r' | head -n 1)
+  grep -qF "${want:0:30}" <<<"$out" || fail "Starcatch.exe $option printed nothing in its console: $out"
+done
 
 # Without its font the game does not start: a box says so in Windows' words, and it ends with 1.
 rm "$dir/font/ipag.ttf"
