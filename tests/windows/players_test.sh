@@ -6,7 +6,7 @@
 # writes --trace and --dump of such names. Then what the player sees when things fail: a
 # read-only Starcatch.ini and a replays folder that cannot be made each give one box (the
 # game going on); --help and --version answer in the console they were started from; a
-# missing font stops the start with a box in Windows' words.
+# missing font and picture stop the start with a box in Windows' words.
 # Usage: players_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -173,8 +173,9 @@ for option in --help --version; do
   grep -qF "${want:0:30}" <<<"$out" || fail "Starcatch.exe $option printed nothing in its console: $out"
 done
 
-# Without its font the game does not start: a box says so in Windows' words, and it ends with 1.
-rm "$dir/font/ipag.ttf"
+# Without its font and a picture the game does not start: a box says so in Windows' words and
+# paths, and it ends with 1.
+rm "$dir/font/ipag.ttf" "$dir/data/ball.bmp"
 (cd "$dir" && exec wine "C:\\ゲーム\\Starcatch\\Starcatch.exe" >"$tmp/game.log" 2>&1) &
 game=$!
 dismiss_box "$game" || fail "no box for the missing font: $(cat "$tmp/game.log")"
@@ -183,5 +184,7 @@ wait "$game" || status=$?
 [ "$status" = 1 ] || fail "without its font the game ended with $status"
 grep -qF 'the font file C:\ゲーム\Starcatch\font\ipag.ttf cannot be read' "$tmp/game.log" ||
   fail "the font's message: $(cat "$tmp/game.log")"
+grep -qxF '  C:\ゲーム\Starcatch\data\ball.bmp: not found' "$tmp/game.log" ||
+  fail "the picture's message: $(cat "$tmp/game.log")"
 grep -q apt "$tmp/game.log" && fail "a Debian command told to a Windows player: $(cat "$tmp/game.log")"
 echo "Starcatch.exe played, saved, recorded and replayed from folders named beyond ASCII; its failures were shown"
