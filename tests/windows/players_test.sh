@@ -13,19 +13,11 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine.sh"
 source "$here/../display/xsession.sh"
-# A prefix of its own: Wine's desktop process belongs to the X server of the first window.
-export WINEPREFIX="$build/wine-prefix-folders"
+export WINEPREFIX="$build/wine-prefix-players"
 trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; cleanup' EXIT
 
 start_x
-if [ ! -e "$WINEPREFIX/system.reg" ]; then
-  wineboot -i </dev/null >/dev/null 2>&1
-  wineserver -w
-fi
-wineserver -p </dev/null >/dev/null 2>&1
-wineboot </dev/null >/dev/null 2>&1
-roaming=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' | head -n 1)
-[ -n "$roaming" ] || fail "the Wine prefix has no AppData/Roaming"
+own_prefix
 replays="$roaming/Starcatch/replays"
 
 # The game's visible top-level windows: the 640 x 480 field, and any other is a message box.
