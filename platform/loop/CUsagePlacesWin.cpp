@@ -13,7 +13,7 @@ const char* CUsagePlaces::Text()
            "                            every game played, recorded (starcatch-headless.exe\n"
            "                            --keys FILE replays one with its trace)\n"
            "  data\\*.bmp                pictures: the current folder, then the program's\n"
-           "  font\\ipag.ttf             the font, beside the program\n"
+           "  font\\                     the font and its licence, beside the program\n"
            "Environment:\n"
            "  APPDATA                   the folder of the settings and the recordings\n"
            "  SDL_GAMECONTROLLERCONFIG  extra gamepad mappings\n";

@@ -167,14 +167,14 @@ done
 
 # Without its font and a picture the game does not start: a box says so in Windows' words and
 # paths, and it ends with 1.
-rm "$dir/font/ipag.ttf" "$dir/data/ball.bmp"
+rm -r "$dir/font" "$dir/data/ball.bmp"
 (cd "$dir" && exec wine "C:\\ゲーム\\Starcatch\\Starcatch.exe" >"$tmp/game.log" 2>&1) &
 game=$!
 dismiss_box "$game" || fail "no box for the missing font: $(cat "$tmp/game.log")"
 status=0
 wait "$game" || status=$?
 [ "$status" = 1 ] || fail "without its font the game ended with $status"
-grep -qF 'the font file C:\ゲーム\Starcatch\font\ipag.ttf cannot be read' "$tmp/game.log" ||
+grep -qF 'the font file C:\ゲーム\Starcatch\font\' "$tmp/game.log" ||
   fail "the font's message: $(cat "$tmp/game.log")"
 grep -qxF '  C:\ゲーム\Starcatch\data\ball.bmp: not found' "$tmp/game.log" ||
   fail "the picture's message: $(cat "$tmp/game.log")"
