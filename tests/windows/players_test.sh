@@ -23,9 +23,16 @@ replays="$roaming/Starcatch/replays"
 # The game's visible top-level windows: the 640 x 480 field, and any other is a message box.
 windows() { xdotool search --onlyvisible --name '^Starcatch$' 2>/dev/null || true; }
 boxes() {
+  local w g
+  for w in $(windows); do
+    g=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue # gone meanwhile
+    grep -qx 'WIDTH=640' <<<"$g" || echo "$w"
+  done
+}
+seen() { # what the windows of the game are, for a failure's message
   local w
   for w in $(windows); do
-    xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -qx 'WIDTH=640' || echo "$w"
+    echo "$w $(xdotool getwindowgeometry "$w" 2>&1 | tr '\n' ' ')"
   done
 }
 frames() { [ -e "$1" ] && wc -l <"$1" || echo 0; }
@@ -148,7 +155,7 @@ dismiss_box "$game" || fail "no box for the recording that cannot be made: $(cat
 dismiss_box "$game" || fail "no box for the progress that cannot be saved: $(cat "$tmp/game.log")"
 n=$(frames "$tmp/play.crc")
 wait_frames "$game" "$tmp/play.crc" $((n + 60)) || fail "the game stopped after its boxes"
-[ -z "$(boxes)" ] || fail "another box"
+[ -z "$(boxes)" ] || fail "another box: $(seen); $(cat "$tmp/game.log")"
 end_game "$game" || fail "the game ended with $?: $(cat "$tmp/game.log")"
 grep -qF 'progress is not saved: C:\ゲーム\Starcatch\Starcatch.ini: ' "$tmp/game.log" ||
   fail "the message does not name the file as Windows does: $(cat "$tmp/game.log")"
