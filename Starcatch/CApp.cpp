@@ -14,7 +14,6 @@
 #include "platform/text/CFontFace.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 CApp* g_lpApp = nullptr;
 
@@ -142,6 +141,17 @@ std::string CApp::GetIniPath()
     return "Starcatch.ini";
 }
 
+namespace
+{
+// The store's full name, for messages; false (and the name as it is) when the current
+// directory has none, having been deleted.
+bool ShownPath(const std::string& strPath, std::string& strShown)
+{
+    strShown = CFileLocator::FullName(strPath);
+    return CFileLocator::IsAbsolute(strShown);
+}
+} // namespace
+
 int CApp::ReadIniInt(const std::string& strSection, const std::string& strKey)
 {
     int v = s_lpStoreText ? CProfile::GetInt(strSection, strKey, 0, s_lpStoreText)
@@ -186,19 +196,24 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
         if (!m_bWriteFailureReported)
         {
             m_bWriteFailureReported = true;
-            if (!CFileLocator::TryFullName(strPath, strShown))
+            if (!ShownPath(strPath, strShown))
             {
                 strWhy = "no path (the current directory cannot be read)";
             }
-            std::fprintf(stderr, "starcatch: progress is not saved: %s: %s\n", strShown.c_str(),
-                         strWhy.c_str());
+            const std::string strText = "progress is not saved: " + strShown + ": " + strWhy;
+            std::fprintf(stderr, "starcatch: %s\n", strText.c_str());
+            if (CHost* lpHost = CHost::GetCurrent())
+            {
+                lpHost->ShowTrouble("Starcatch cannot save your progress:\n" + strShown + ": " +
+                                    strWhy);
+            }
         }
         break;
     case CProfile::EWrite::InPlace:
         if (!strWhy.empty() && !m_bInPlaceReported)
         {
             m_bInPlaceReported = true;
-            CFileLocator::TryFullName(strPath, strShown);
+            ShownPath(strPath, strShown);
             std::fprintf(stderr, "starcatch: %s is written in place, which is not crash-safe: %s\n",
                          strShown.c_str(), strWhy.c_str());
         }

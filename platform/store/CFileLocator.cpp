@@ -22,13 +22,6 @@ void CFileLocator::AddSearchDir(const std::string& strDir)
     }
 }
 
-std::string CFileLocator::FullName(const std::string& strPath)
-{
-    std::string strFull;
-    TryFullName(strPath, strFull);
-    return strFull;
-}
-
 void CFileLocator::ClearSearchDirs()
 {
     SearchDirs().clear();

@@ -16,8 +16,6 @@ class CFileLocator
     // A relative path with the current directory before it, for messages (as it is when the
     // current directory has no name, having been deleted).
     static std::string FullName(const std::string& strPath);
-    // The same, false (strFull the path as it is) when the current directory has no name.
-    static bool TryFullName(const std::string& strPath, std::string& strFull);
     // Whether a path names its place by itself, not from the current directory.
     static bool IsAbsolute(const std::string& strPath);
     // The directory holding the running executable, or "" when it cannot be read.

@@ -9,21 +9,20 @@ bool CFileLocator::IsAbsolute(const std::string& strPath)
     return !strPath.empty() && strPath[0] == '/';
 }
 
-bool CFileLocator::TryFullName(const std::string& strPath, std::string& strFull)
+std::string CFileLocator::FullName(const std::string& strPath)
 {
-    strFull = strPath;
+    if (strPath.empty() || IsAbsolute(strPath))
+    {
+        return strPath;
+    }
     char* lpDir = getcwd(nullptr, 0);
     if (!lpDir)
     {
-        return false;
+        return strPath;
     }
-    const std::string strDir = lpDir;
+    std::string strFull = lpDir;
     std::free(lpDir);
-    if (!strPath.empty() && !IsAbsolute(strPath))
-    {
-        strFull = strDir + (strDir == "/" ? "" : "/") + strPath;
-    }
-    return true;
+    return strFull + (strFull == "/" ? "" : "/") + strPath;
 }
 
 std::string CFileLocator::GetExecutableDir()

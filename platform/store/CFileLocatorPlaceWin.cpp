@@ -13,28 +13,27 @@ bool CFileLocator::IsAbsolute(const std::string& strPath)
            (strPath.size() >= 2 && strPath[1] == ':');
 }
 
-bool CFileLocator::TryFullName(const std::string& strPath, std::string& strFull)
+std::string CFileLocator::FullName(const std::string& strPath)
 {
-    strFull = strPath;
-    const DWORD n = GetCurrentDirectoryW(0, nullptr);
-    std::wstring strDir(n, L'\0');
-    if (n == 0 || GetCurrentDirectoryW(n, strDir.data()) + 1 != n)
-    {
-        return false;
-    }
-    if (strPath.empty() || IsAbsolute(strPath))
-    {
-        return true;
-    }
-    strDir.resize(n - 1);
-    const std::string strDirName = CWinText::Utf8(strDir);
+    // Told to a player, in Windows' own separators (the kit joins its paths with '/').
     std::string strName = strPath;
     for (char& c : strName)
     {
         c = c == '/' ? '\\' : c;
     }
-    strFull = strDirName + (strDirName.back() == '\\' ? "" : "\\") + strName;
-    return true;
+    if (strName.empty() || IsAbsolute(strName))
+    {
+        return strName;
+    }
+    const DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring strDir(n, L'\0');
+    if (n == 0 || GetCurrentDirectoryW(n, strDir.data()) + 1 != n)
+    {
+        return strName;
+    }
+    strDir.resize(n - 1);
+    std::string strFull = CWinText::Utf8(strDir);
+    return strFull + (strFull.back() == '\\' ? "" : "\\") + strName;
 }
 
 std::string CFileLocator::GetExecutableDir()

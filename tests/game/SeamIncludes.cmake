@@ -74,8 +74,9 @@ endforeach()
 # The layers, from the bottom: a library links only libraries of layers below its own. Every
 # library of the project has a layer here, so a new one is placed before it builds.
 set(layers
-  "starcatch_store starcatch_frame_dump"                 # files; the frames' CRC and PNG
-  "starcatch_surface starcatch_input starcatch_font_locator" # pictures and the screen; keys; the face
+  "starcatch_store"                                      # files
+  # pictures and the screen; keys; the face; the frames' CRC and PNG
+  "starcatch_surface starcatch_input starcatch_font_locator starcatch_frame_dump"
   "starcatch_host starcatch_text starcatch_loop starcatch_actors" # the seam's code; text; loop
   "starcatch_kit"                                        # the kit's rooms but text and hosts
   "starcatch_host_headless starcatch_host_sdl starcatch_host_browser starcatch_replay" # hosts
