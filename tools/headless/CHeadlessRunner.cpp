@@ -2,7 +2,7 @@
 
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/headless/CHeadlessHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayRecorder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 
 #include "platform/CHost.h"
 #include "platform/input/CKeys.h"
