@@ -123,7 +123,8 @@ void CApp::ApplyKeyBindings()
     std::string strWarning;
     if (!bindings.Parse(lpHost->GetKeyBindings(), strWarning))
     {
-        std::fprintf(stderr, "starcatch: settings.ini: %s\n", strWarning.c_str());
+        std::fprintf(stderr, "starcatch: %s %s\n", lpHost->GetKeyBindingsOrigin().c_str(),
+                     strWarning.c_str());
     }
     bindings.Apply(m_KeyMap);
 }

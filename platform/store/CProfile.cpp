@@ -90,6 +90,33 @@ bool ReadOld(const std::string& strTarget, const CSafeFile::CStamp& stamp, std::
     strOld = Cache().strData;
     return true;
 }
+
+// A key's value in strData, parsed only the first time it is asked for (counted in nParses).
+const CReadCache::CLookup& LookUp(const std::string& strData,
+                                  std::vector<CReadCache::CLookup>& aLookup,
+                                  const std::string& strSection, const std::string& strKey,
+                                  unsigned long& nParses)
+{
+    auto it = std::find_if(aLookup.begin(), aLookup.end(), [&](const auto& l)
+                           { return l.strSection == strSection && l.strKey == strKey; });
+    if (it != aLookup.end())
+    {
+        return *it;
+    }
+    ++nParses;
+    CReadCache::CLookup lookup{strSection, strKey, false, {}};
+    lookup.bFound =
+        CIniText::FindValue(CIniText::ToText(strData), strSection, strKey, lookup.strValue);
+    aLookup.push_back(std::move(lookup));
+    return aLookup.back();
+}
+
+// Text held in memory (a replay's starting file) and the values looked up in it.
+struct CHeldText
+{
+    std::string strData;
+    std::vector<CReadCache::CLookup> aLookup;
+};
 } // namespace
 
 int CProfile::ParseInt(const std::string& strText)
@@ -121,36 +148,34 @@ int CProfile::GetInt(const std::string& strSection, const std::string& strKey, i
         return nDefault;
     }
     CReadCache& cache = Cache();
-    auto it = std::find_if(cache.aLookup.begin(), cache.aLookup.end(),
-                           [&](const auto& l)
-                           { return l.strSection == strSection && l.strKey == strKey; });
-    if (it == cache.aLookup.end())
-    {
-        ++s_nParses;
-        CReadCache::CLookup lookup{strSection, strKey, false, {}};
-        lookup.bFound = CIniText::FindValue(CIniText::ToText(cache.strData), strSection, strKey,
-                                            lookup.strValue);
-        cache.aLookup.push_back(std::move(lookup));
-        it = cache.aLookup.end() - 1;
-    }
-    if (!it->bFound || it->strValue.empty())
+    const CReadCache::CLookup& lookup = LookUp(cache.strData, cache.aLookup, strSection, strKey, s_nParses);
+    if (!lookup.bFound || lookup.strValue.empty())
     {
         return nDefault;
     }
-    return ParseInt(it->strValue);
+    return ParseInt(lookup.strValue);
 }
 
 int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
                      const std::string* lpContent)
 {
-    std::string strValue;
-    if (!lpContent ||
-        !CIniText::FindValue(CIniText::ToText(*lpContent), strSection, strKey, strValue) ||
-        strValue.empty())
+    if (!lpContent)
     {
         return nDefault;
     }
-    return ParseInt(strValue);
+    // A replay's text is looked at every frame too: parsed once while its bytes stay the same.
+    static CHeldText s_held;
+    if (s_held.strData != *lpContent)
+    {
+        s_held.strData = *lpContent;
+        s_held.aLookup.clear();
+    }
+    const CReadCache::CLookup& lookup = LookUp(s_held.strData, s_held.aLookup, strSection, strKey, s_nParses);
+    if (!lookup.bFound || lookup.strValue.empty())
+    {
+        return nDefault;
+    }
+    return ParseInt(lookup.strValue);
 }
 
 bool CProfile::WriteString(const std::string& strSection, const std::string& strKey,

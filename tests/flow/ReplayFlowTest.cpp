@@ -66,6 +66,12 @@ TEST(ReplayFlow, ARecordingPlaysWithTheKeysItWasBoundTo)
     EXPECT_TRUE(r.Frames() == aWithEsc);
     ASSERT_EQ(r.Run(100, kHeader + strBody), 0) << r.Stderr();
     EXPECT_FALSE(r.Frames() == aWithEsc) << "unbound, Q is no key of the game's";
+    // A bad line is the recording's, not the settings file's.
+    ASSERT_EQ(r.Run(100, kHeader + "keys Back = Qq\n" + strBody), 0) << r.Stderr();
+    EXPECT_NE(r.Stderr().find("the recording's keys lines: left out Back (no key \"Qq\")"),
+              std::string::npos)
+        << r.Stderr();
+    EXPECT_EQ(r.Stderr().find("settings.ini"), std::string::npos) << r.Stderr();
 }
 
 TEST(ReplayFlow, RecordingsTheGameCannotReplayAreRefusedWithTheirLine)

@@ -623,6 +623,25 @@ TEST(Profile, ALargeFileIsParsedOncePerChange)
     EXPECT_EQ(CProfile::GetParseCount(), nBefore + 2);
 }
 
+TEST(Profile, AReplaysTextIsParsedOncePerChange)
+{
+    std::string strText = "[Notes]\n";
+    while (strText.size() < (size_t{1} << 20))
+    {
+        strText += "; a comment line that fills the replay's starting file\n";
+    }
+    strText += "[Info]\nPlayMaxStage=4\n";
+    const unsigned long nBefore = CProfile::GetParseCount();
+    for (int i = 0; i < 60; ++i)
+    {
+        EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, &strText), 4);
+    }
+    EXPECT_EQ(CProfile::GetParseCount(), nBefore + 1);
+    strText = CProfile::SetValue(strText, "Info", "PlayMaxStage", "6");
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, &strText), 6);
+    EXPECT_EQ(CProfile::GetParseCount(), nBefore + 2);
+}
+
 TEST(Profile, AFileBeyondTheCapIsNeitherReadNorCutNorRewritten)
 {
     CTempDir dir;
