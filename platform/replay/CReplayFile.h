@@ -17,6 +17,10 @@ class CReplayFile
 {
   public:
     static constexpr const char* kMagic = "starcatch-replay";
+    // What a recording may be at most: 24 hours of frames, and far more bytes than a long
+    // game takes; anything beyond is refused before it is read.
+    static constexpr uint64_t kMaxFrames = uint64_t{24} * 60 * 60 * 30;
+    static constexpr uint64_t kMaxSize = uint64_t{8} << 20;
 
     // The version this game writes and replays.
     static const char* GameVersion();

@@ -178,6 +178,20 @@ int CProfile::GetInt(const std::string& strSection, const std::string& strKey, i
     return ParseInt(lookup.strValue);
 }
 
+bool CProfile::ReadText(const std::string& strPath, std::string& strData)
+{
+    std::string strTarget, strWhy;
+    CSafeFile::CStamp stamp;
+    if (strPath.empty() ||
+        CSafeFile::Find(strPath, strTarget, stamp, strWhy) != CSafeFile::EFind::Found ||
+        !ReadCached(strTarget, stamp, strWhy))
+    {
+        return false;
+    }
+    strData = Cache().strData;
+    return true;
+}
+
 bool CProfile::WriteString(const std::string& strSection, const std::string& strKey,
                            const std::string& strValue, const std::string& strPath)
 {

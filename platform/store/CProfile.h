@@ -37,6 +37,9 @@ class CProfile
     static EWrite Write(const std::string& strSection, const CKeyValues& aKeyValue,
                         const std::string& strPath, std::string& strWhy);
 
+    // The file's bytes as GetInt reads them, through the same look (another user's link is not
+    // followed, nor a file over kMaxFileSize read); false when there is none it would read.
+    static bool ReadText(const std::string& strPath, std::string& strData);
     // GetInt's answer from file contents held in memory (a replay's starting file).
     static int GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
                       const std::string* lpContent);

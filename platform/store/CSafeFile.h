@@ -60,6 +60,9 @@ class CSafeFile
     // written. readOld, when given, supplies the old bytes of a file that is replaced.
     static EWrite Write(const std::string& strPath, uint64_t nMaxSize, const FEdit& edit,
                         const FReadOld& readOld, std::string& strWhy);
+    // A path as a message names it: a relative one from the current folder ("." is that
+    // folder), as it stands where there is none.
+    static std::string FullPath(const std::string& strPath);
     // Why a file over nMaxSize is left alone.
     static std::string TooLarge(uint64_t nSize, uint64_t nMaxSize);
 
@@ -70,7 +73,9 @@ class CSafeFile
     // -1 (errno set) when none can be made.
     static int CreateTemporary(const std::string& strDir, const std::string& strName,
                                std::string& strTemp);
-    // Our own temporary files of strName left by a copy killed mid-write: a minute old and
-    // locked by nobody.
-    static void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName);
+    // Our own temporary files of strName left by a copy killed mid-write: locked by nobody and
+    // at least nMinAge seconds old (a lock alone tells a recording's in use).
+    static constexpr int kStaleSeconds = 60;
+    static void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName,
+                                       int nMinAge = kStaleSeconds);
 };

@@ -230,9 +230,8 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     if (!strRecord.empty())
     {
         std::string strIni, strError;
-        const bool bIni = bReplay ? replay.HasIni()
-                                  : CFile::ReadWhole("Starcatch.ini", CProfile::kMaxFileSize, strIni,
-                                                     strError) == CFile::EOpen::Opened;
+        const bool bIni =
+            bReplay ? replay.HasIni() : CProfile::ReadText(CApp::GetIniPath(), strIni);
         const size_t nSlash = strRecord.rfind('/');
         const std::string strDir = nSlash == std::string::npos ? "." : strRecord.substr(0, nSlash + (nSlash == 0));
         if (!recorder.Start(strDir, bIni ? (bReplay ? &strStore : &strIni) : nullptr, strError))
@@ -261,8 +260,11 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         std::string strError;
         if (!recorder.Finish(strRecord, strError))
         {
-            std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n", strRecord.c_str(),
-                         strError.c_str());
+            if (!strError.empty()) // else said as it failed
+            {
+                std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n",
+                             strRecord.c_str(), strError.c_str());
+            }
             nCode = nCode ? nCode : 1;
         }
     }
