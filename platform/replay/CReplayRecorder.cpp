@@ -22,6 +22,7 @@ bool CReplayRecorder::Start(const std::string& strDir, const std::string* lpIni,
                             std::string& strError)
 {
     Abandon();
+    m_bSaid = false;
     if (!OpenTemporary(strDir, strError))
     {
         return false;
@@ -137,13 +138,14 @@ void CReplayRecorder::Failed(const std::string& strWhy)
     std::fprintf(stderr, "starcatch: this game is not recorded: %s: %s\n", strDir.c_str(),
                  strWhy.c_str());
     Abandon();
+    m_bSaid = true;
 }
 
 bool CReplayRecorder::Finish(const std::string& strPath, std::string& strError)
 {
     if (m_nFd < 0)
     {
-        strError = "nothing was recorded";
+        strError = m_bSaid ? "" : "nothing was recorded";
         return false;
     }
     WriteHeader();

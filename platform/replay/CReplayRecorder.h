@@ -78,6 +78,7 @@ class CReplayRecorder final : public CKeyMapHook
     std::vector<std::string> m_astrBinding;
     std::function<CStart()> m_fnStart;
     bool m_bHeader = false;
+    bool m_bSaid = false; // a failure was said on standard error
     std::string m_strPending;
     size_t m_nWritten = 0;
     uint64_t m_nFrames = 0;

@@ -141,14 +141,17 @@ TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
                     ASSERT_TRUE(full.Start(dir.Path(), nullptr, strWhy)) << strWhy;
                     FillDisk(dir.File("filler"));
                     testing::internal::CaptureStderr();
+                    // One press: a second of frames tells it, long before the game's end.
                     CKeyboardState abKey{};
-                    for (int i = 0; i < 2000; ++i)
+                    abKey[CKeys::kUp] = true;
+                    for (int i = 0; i < 30; ++i)
                     {
-                        abKey[CKeys::kUp] = i % 2 == 0;
                         full.OnSnapshot(abKey, CPadState{});
                     }
-                    const std::string strErr = testing::internal::GetCapturedStderr();
                     EXPECT_FALSE(full.IsRecording());
+                    EXPECT_FALSE(full.Finish(dir.File("r.keys"), strWhy));
+                    EXPECT_EQ(strWhy, "") << "said once, as it happened";
+                    const std::string strErr = testing::internal::GetCapturedStderr();
                     EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
                     EXPECT_NE(strErr.find("this game is not recorded: " + dir.Path() +
                                           ": No space left on device"),
@@ -156,6 +159,73 @@ TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
                         << strErr;
                     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"filler"});
                 });
+}
+
+TEST(Replay, TheHeaderIsWhatTheGameStartedFromAtItsFirstFrame)
+{
+    CTempDir dir;
+    CReplayRecorder recorder;
+    std::string strError, strIni = "[Info]\nPlayMaxStage=1\n";
+    ASSERT_TRUE(recorder.Start(dir.Path(), &strIni, strError)) << strError;
+    recorder.SetKeyBindings({"Up=W"});
+    int nAsked = 0;
+    recorder.SetStartSource(
+        [&]
+        {
+            ++nAsked;
+            return CReplayRecorder::CStart{true, "[Info]\nPlayMaxStage=5\n", {"Back = Q"}};
+        });
+    EXPECT_EQ(nAsked, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        recorder.OnSnapshot(CKeyboardState{}, CPadState{});
+    }
+    EXPECT_EQ(nAsked, 1);
+    ASSERT_TRUE(recorder.Finish(dir.File("r.keys"), strError)) << strError;
+    CReplayFile replay;
+    ASSERT_TRUE(replay.Parse(dir.Read("r.keys"), strError)) << strError;
+    EXPECT_EQ(replay.GetIni(), "[Info]\nPlayMaxStage=5\n");
+    EXPECT_EQ(replay.GetKeyBindings(), std::vector<std::string>{"Back = Q"});
+
+    // Nothing read: no ini line at all.
+    ASSERT_TRUE(recorder.Start(dir.Path(), &strIni, strError)) << strError;
+    recorder.SetStartSource([] { return CReplayRecorder::CStart{}; });
+    recorder.OnSnapshot(CKeyboardState{}, CPadState{});
+    ASSERT_TRUE(recorder.Finish(dir.File("s.keys"), strError)) << strError;
+    EXPECT_EQ(dir.Read("s.keys"), std::string("starcatch-replay ") + CReplayFile::GameVersion() +
+                                      "\nend 1\n");
+}
+
+TEST(Replay, AKilledGamesTemporaryGoesAtTheNextStartAndOneInUseStays)
+{
+    CTempDir dir;
+    dir.Write(".recording.keys.AbC123", "left by a game killed a moment ago");
+    CReplayRecorder running;
+    std::string strError;
+    ASSERT_TRUE(running.Start(dir.Path(), nullptr, strError)) << strError;
+    EXPECT_EQ(Names(dir.Path()).size(), 1u) << "only the running game's own";
+    CReplayRecorder next;
+    ASSERT_TRUE(next.Start(dir.Path(), nullptr, strError)) << strError;
+    EXPECT_EQ(Names(dir.Path()).size(), 2u) << "the running game's is in use";
+}
+
+TEST(Replay, AGameBeyondWhatARecordingHoldsIsSaidOnceAndPlaysOn)
+{
+    CTempDir dir;
+    CReplayRecorder recorder;
+    std::string strError;
+    const std::string strIni(CReplayFile::kMaxSize, ';');
+    ASSERT_TRUE(recorder.Start(dir.Path(), &strIni, strError)) << strError;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 60; ++i)
+    {
+        recorder.OnSnapshot(CKeyboardState{}, CPadState{});
+    }
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(strErr, "starcatch: this game is not recorded: " + dir.Path() +
+                          ": the recording would be larger than a recording can be (8 MiB)\n");
+    EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
 TEST(ReplayShelf, NamesKeepingAndTheSetting)
