@@ -148,7 +148,7 @@ class CGameRecording
             }
             return;
         }
-        CReplayShelf::Prune(m_strDir, m_nKeep);
+        CReplayShelf::Prune(m_strDir, m_nKeep, strName);
     }
 
   private:

@@ -264,13 +264,13 @@ TEST(ReplayShelf, NamesKeepingAndTheSetting)
     for (int i = 0; i < 5; ++i)
     {
         astrOurs.push_back("2026-12-1" + std::to_string(i) + "_2130_stage1.keys");
-        dir.Write(astrOurs.back(), "x");
+        dir.Write(astrOurs.back(), "starcatch-replay 1.0.0\nend 0\n");
         const struct utimbuf times{nStart + i * 60, nStart + i * 60};
         utime(dir.File(astrOurs.back()).c_str(), &times);
     }
     dir.Write("2026-12-09_2130_stage7-cleared (copy).keys", "renamed, and oldest of all");
     dir.Write("mine.keys", "moved in");
-    CReplayShelf::Prune(dir.Path(), 3);
+    CReplayShelf::Prune(dir.Path(), 3, astrOurs[4]);
     EXPECT_EQ(Names(dir.Path()),
               (std::vector<std::string>{"2026-12-09_2130_stage7-cleared (copy).keys", astrOurs[2],
                                         astrOurs[3], astrOurs[4], "mine.keys"}));
@@ -300,6 +300,66 @@ TEST(ReplayShelf, NamesKeepingAndTheSetting)
         EXPECT_EQ(CReplayShelf::ReadKeep(dir.File("settings.ini"), strWarning), c.nKeep)
             << (c.lpSettings ? c.lpSettings : "none");
         EXPECT_EQ(!strWarning.empty(), c.bWarning) << strWarning;
+    }
+}
+
+TEST(ReplayShelf, PruningRemovesOnlyTheGamesOwnOlderRecordings)
+{
+    const time_t nNow = 1797622200;
+    const std::string strRecording = "starcatch-replay 1.0.0\nend 0\n";
+    const struct
+    {
+        const char* lpCase;
+        int nKeep;
+        // Each file: its name, its text, how many minutes after "now" it is dated.
+        std::vector<std::tuple<std::string, std::string, int>> aFile;
+        std::vector<std::string> astrLeft;
+        const char* lpSaid; // on standard error, or nullptr for nothing
+    } aCase[] = {
+        {"a clock set back: three dated in the future, and the game's own now",
+         3,
+         {{"2030-01-01_0000_stage1.keys", strRecording, 600},
+          {"2030-01-01_0001_stage2.keys", strRecording, 601},
+          {"2030-01-01_0002_stage3.keys", strRecording, 602},
+          {"2026-12-18_2130_stage1.keys", strRecording, 0}},
+         {"2026-12-18_2130_stage1.keys", "2030-01-01_0000_stage1.keys",
+          "2030-01-01_0001_stage2.keys", "2030-01-01_0002_stage3.keys"},
+         "kept 1 more than Keep=3: they are dated after this game's recording"},
+        {"the player's notes under a name of ours",
+         1,
+         {{"2020-01-01_0000_ending.keys", "my notes on the ending\n", -600},
+          {"2026-12-18_2130_stage1.keys", strRecording, 0}},
+         {"2020-01-01_0000_ending.keys", "2026-12-18_2130_stage1.keys"},
+         nullptr},
+        {"an older one of ours goes",
+         1,
+         {{"2026-12-18_2100_stage4.keys", strRecording, -30},
+          {"2026-12-18_2130_stage1.keys", strRecording, 0}},
+         {"2026-12-18_2130_stage1.keys"},
+         nullptr},
+    };
+    for (const auto& c : aCase)
+    {
+        CTempDir dir;
+        for (const auto& [strName, strText, nMinutes] : c.aFile)
+        {
+            dir.Write(strName, strText);
+            const struct utimbuf times{nNow + nMinutes * 60, nNow + nMinutes * 60};
+            utime(dir.File(strName).c_str(), &times);
+        }
+        testing::internal::CaptureStderr();
+        CReplayShelf::Prune(dir.Path(), c.nKeep, "2026-12-18_2130_stage1.keys");
+        const std::string strErr = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Names(dir.Path()), c.astrLeft) << c.lpCase;
+        if (c.lpSaid)
+        {
+            EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << c.lpCase << strErr;
+            EXPECT_NE(strErr.find(c.lpSaid), std::string::npos) << c.lpCase << strErr;
+        }
+        else
+        {
+            EXPECT_EQ(strErr, "") << c.lpCase;
+        }
     }
 }
 

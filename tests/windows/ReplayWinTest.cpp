@@ -126,7 +126,7 @@ TEST(WindowsReplay, TheShelfIsInTheApplicationDataAndKeepsTheNewest)
     for (int i = 0; i < 5; ++i)
     {
         const std::string strName = "2026-12-1" + std::to_string(i) + "_2130_stage1.keys";
-        Put(strDir + "\\" + strName, "x");
+        Put(strDir + "\\" + strName, "starcatch-replay 1\nend 0\n");
         Age(strDir + "\\" + strName, 1000 - i * 60);
         if (i >= 2)
         {
@@ -137,7 +137,7 @@ TEST(WindowsReplay, TheShelfIsInTheApplicationDataAndKeepsTheNewest)
     Put(strDir + "\\" + strRenamed, "mine");
     Age(strDir + "\\" + strRenamed, 5000);
     Put(strDir + "\\mine.keys", "mine");
-    CReplayShelf::Prune(strDir, 3);
+    CReplayShelf::Prune(strDir, 3, astrKept.back());
     std::vector<std::string> astrLeft;
     for (const auto& entry : std::filesystem::directory_iterator(CWinText::Wide(strDir)))
     {
