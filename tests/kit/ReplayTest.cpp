@@ -126,6 +126,15 @@ TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
     EXPECT_FALSE(recorder.Start(dir.File("missing"), nullptr, strError));
     EXPECT_NE(strError.find(dir.File("missing")), std::string::npos) << strError;
     EXPECT_FALSE(recorder.IsRecording());
+    // A folder given from the current one is named in full.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    EXPECT_FALSE(recorder.Start("missing", nullptr, strError));
+    std::filesystem::current_path(before);
+    EXPECT_NE(strError.find("cannot make a file in " +
+                            std::filesystem::canonical(dir.Path()).string() + "/missing: "),
+              std::string::npos)
+        << strError;
     // The name is taken: nothing is replaced, and nothing is left behind.
     dir.Write("taken.keys", "mine");
     ASSERT_TRUE(recorder.Start(dir.Path(), nullptr, strError));
