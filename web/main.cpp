@@ -6,7 +6,6 @@
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayRecorder.h"
-#include "platform/store/CFile.h"
 #include "platform/store/CProfile.h"
 #include "tools/headless/CHeadlessRunner.h"
 
@@ -57,12 +56,19 @@ int main(int argc, char** argv)
     else
     {
         CBrowserHost host;
-        std::string strIni, strError;
-        const bool bIni = CFile::ReadWhole(CApp::GetIniPath(), CProfile::kMaxFileSize, strIni,
-                                           strError) == CFile::EOpen::Opened;
+        std::string strError;
         mkdir("/replays", 0700);
-        if (recorder.Start("/replays", bIni ? &strIni : nullptr, strError))
+        if (recorder.Start("/replays", nullptr, strError))
         {
+            // Taken at the first frame: what the game has read by then.
+            recorder.SetStartSource(
+                [&host]
+                {
+                    CReplayRecorder::CStart start;
+                    start.bHasIni = CProfile::ReadText(CApp::GetIniPath(), start.strIni);
+                    start.astrBinding = host.GetKeyBindings();
+                    return start;
+                });
             s_lpRecorder = &recorder;
             s_lpLabel = &label;
             CKeyMap::SetHook(&recorder);
