@@ -14,7 +14,6 @@
 #include "platform/replay/CReplayRecorder.h"
 #include "platform/replay/CReplayShelf.h"
 #include "platform/store/CFile.h"
-#include "platform/store/CProfile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,14 +106,7 @@ class CGameRecording
             return;
         }
         // Taken at the first frame: what the window and the game have read by then.
-        m_Recorder.SetStartSource(
-            [&host]
-            {
-                CReplayRecorder::CStart start;
-                start.bHasIni = CProfile::ReadText(CApp::GetIniPath(), start.strIni);
-                start.astrBinding = host.GetKeyBindings();
-                return start;
-            });
+        m_Recorder.SetStartSource(CReplayRecorder::GameStart(host, CApp::GetIniPath()));
         CKeyMap::SetHook(&m_Recorder);
     }
 

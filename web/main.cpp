@@ -6,7 +6,6 @@
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayRecorder.h"
-#include "platform/store/CProfile.h"
 #include "tools/headless/CHeadlessRunner.h"
 
 #include <cstdio>
@@ -61,14 +60,7 @@ int main(int argc, char** argv)
         if (recorder.Start("/replays", nullptr, strError))
         {
             // Taken at the first frame: what the game has read by then.
-            recorder.SetStartSource(
-                [&host]
-                {
-                    CReplayRecorder::CStart start;
-                    start.bHasIni = CProfile::ReadText(CApp::GetIniPath(), start.strIni);
-                    start.astrBinding = host.GetKeyBindings();
-                    return start;
-                });
+            recorder.SetStartSource(CReplayRecorder::GameStart(host, CApp::GetIniPath()));
             s_lpRecorder = &recorder;
             s_lpLabel = &label;
             CKeyMap::SetHook(&recorder);

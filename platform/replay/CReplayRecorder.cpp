@@ -1,7 +1,8 @@
 #include "platform/replay/CReplayRecorder.h"
 
 #include "platform/replay/CReplayFile.h"
-#include "platform/store/CSafeFile.h"
+#include "platform/store/CFileLocator.h"
+#include "platform/store/CProfile.h"
 
 #include <cstdio>
 
@@ -35,6 +36,18 @@ bool CReplayRecorder::Start(const std::string& strDir, const std::string* lpIni,
     m_abLast = {};
     m_PadLast = {};
     return true;
+}
+
+std::function<CReplayRecorder::CStart()> CReplayRecorder::GameStart(const CHost& host,
+                                                                    std::string strIniPath)
+{
+    return [&host, strIniPath = std::move(strIniPath)]
+    {
+        CStart start;
+        start.bHasIni = CProfile::ReadText(strIniPath, start.strIni);
+        start.astrBinding = host.GetKeyBindings();
+        return start;
+    };
 }
 
 void CReplayRecorder::WriteHeader()
@@ -134,7 +147,7 @@ void CReplayRecorder::Failed(const std::string& strWhy)
 {
     // The temporary file's name holds no separator, so the last one ends its folder.
     const std::string strDir =
-        CSafeFile::FullPath(m_strTemp.substr(0, m_strTemp.find_last_of("/\\")));
+        CFileLocator::FullName(m_strTemp.substr(0, m_strTemp.find_last_of("/\\")));
     std::fprintf(stderr, "starcatch: this game is not recorded: %s: %s\n", strDir.c_str(),
                  strWhy.c_str());
     Abandon();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CHost.h"
 #include "platform/input/CKeyMapHook.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ class CReplayRecorder final : public CKeyMapHook
         std::vector<std::string> astrBinding;
     };
     void SetStartSource(std::function<CStart()> fnStart) { m_fnStart = std::move(fnStart); }
+    // The game's own source: the host's key bindings, and the progress file strIniPath as the
+    // store reads it (nothing where the store refuses it or finds none).
+    static std::function<CStart()> GameStart(const CHost& host, std::string strIniPath);
 
     void OnSnapshot(const CKeyboardState& abKey, const CPadState& pad) override;
 

@@ -1,5 +1,6 @@
 #include "platform/replay/CReplayRecorder.h"
 
+#include "platform/store/CFileLocator.h"
 #include "platform/store/CSafeFile.h"
 #include "platform/store/CWinText.h"
 
@@ -25,7 +26,7 @@ bool CReplayRecorder::OpenTemporary(const std::string& strDir, std::string& strE
     m_nFd = CSafeFile::CreateTemporary(strDir, kTempName, m_strTemp);
     if (m_nFd < 0)
     {
-        strError = "cannot make a file in " + CSafeFile::FullPath(strDir) + ": " +
+        strError = "cannot make a file in " + CFileLocator::FullName(strDir) + ": " +
                    CWinText::ErrorText(GetLastError());
         return false;
     }

@@ -27,6 +27,10 @@ std::string CFileLocator::FullName(const std::string& strPath)
     }
     strDir.resize(n - 1);
     std::string strFull = CWinText::Utf8(strDir);
+    if (strPath == ".")
+    {
+        return strFull;
+    }
     std::string strName = strPath;
     for (char& c : strName)
     {

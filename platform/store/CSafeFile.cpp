@@ -1,5 +1,7 @@
 #include "platform/store/CSafeFile.h"
 
+#include "platform/store/CFileLocator.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -287,7 +289,7 @@ CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const stru
     if (fd < 0)
     {
         const std::string strTempWhy =
-            Reason("cannot make a temporary file in " + CSafeFile::FullPath(strDir));
+            Reason("cannot make a temporary file in " + CFileLocator::FullName(strDir));
         if (!bExists)
         {
             strWhy = strTempWhy;
@@ -338,26 +340,6 @@ CSafeFile::CStamp StampOf(const struct stat& st)
     return stamp;
 }
 } // namespace
-
-std::string CSafeFile::FullPath(const std::string& strPath)
-{
-    if (!strPath.empty() && strPath[0] == '/')
-    {
-        return strPath;
-    }
-    char* lpDir = getcwd(nullptr, 0);
-    if (!lpDir)
-    {
-        return strPath;
-    }
-    std::string strFull = lpDir;
-    std::free(lpDir);
-    if (strPath != "." && !strPath.empty())
-    {
-        strFull += (strFull.back() == '/' ? "" : "/") + strPath;
-    }
-    return strFull;
-}
 
 std::string CSafeFile::TooLarge(uint64_t nSize, uint64_t nMaxSize)
 {

@@ -60,9 +60,6 @@ class CSafeFile
     // written. readOld, when given, supplies the old bytes of a file that is replaced.
     static EWrite Write(const std::string& strPath, uint64_t nMaxSize, const FEdit& edit,
                         const FReadOld& readOld, std::string& strWhy);
-    // A path as a message names it: a relative one from the current folder ("." is that
-    // folder), as it stands where there is none.
-    static std::string FullPath(const std::string& strPath);
     // Why a file over nMaxSize is left alone.
     static std::string TooLarge(uint64_t nSize, uint64_t nMaxSize);
 

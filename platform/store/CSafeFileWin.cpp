@@ -323,13 +323,6 @@ void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::str
     FindClose(hFind);
 }
 
-std::string CSafeFile::FullPath(const std::string& strPath)
-{
-    wchar_t acFull[32768];
-    const DWORD n = GetFullPathNameW(CWinText::Wide(strPath).c_str(), 32768, acFull, nullptr);
-    return n > 0 && n < 32768 ? CWinText::Utf8(acFull) : strPath;
-}
-
 int CSafeFile::CreateTemporary(const std::string& strDir, const std::string& strName,
                                std::string& strTemp)
 {
