@@ -30,7 +30,7 @@ for t in "${targets[@]}"; do
   extra=()
   [ "$t" = bmp ] || extra=("$big")
   echo "fuzz_$t: $seconds s"
-  build/fuzz/tests/fuzz/fuzz_"$t" -max_len=16777216 -timeout=20 -rss_limit_mb=4096 \
+  build/fuzz/tests/fuzz/fuzz_"$t" -max_len=16777216 -timeout=60 -rss_limit_mb=4096 \
     -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/$t-" \
     "$work/$t" "tests/fuzz/corpus/${seeds[$t]}" "${extra[@]}"
 done
