@@ -71,6 +71,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
         }
         nCode = CStarcatch::Run(host);
+        recorder.SetStartSource({}); // the host goes with this block
         CKeyMap::SetHook(nullptr);
         CApp::SetFrameObserver(nullptr);
     }
