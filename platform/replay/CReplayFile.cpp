@@ -40,6 +40,12 @@ const char* CReplayFile::GameVersion()
     return STARCATCH_VERSION;
 }
 
+std::string CReplayFile::TooLarge(uint64_t nSize)
+{
+    return "the recording is " + std::to_string(nSize) + " bytes, more than a recording can be (" +
+           MiB(kMaxSize) + ")";
+}
+
 bool CReplayFile::IsReplay(const std::string& strText)
 {
     std::string_view strLine, strWord, strRest;
@@ -59,8 +65,7 @@ bool CReplayFile::Parse(const std::string& strText, std::string& strError)
     *this = CReplayFile{};
     if (strText.size() > kMaxSize)
     {
-        strError = "the recording is " + std::to_string(strText.size()) +
-                   " bytes, more than a recording can be (" + MiB(kMaxSize) + ")";
+        strError = TooLarge(strText.size());
         return false;
     }
     // About one event a line, so the events' memory is had once.
