@@ -89,16 +89,16 @@ TEST(WindowsReplay, StaleTemporariesGoAndOnesInUseStay)
     std::string strError;
     ASSERT_TRUE(first.Start(dir.Path(), nullptr, strError)) << strError;
     ASSERT_TRUE(second.Start(dir.Path(), nullptr, strError)) << strError;
-    // The old one went; the fresh one, the one not of ours and the two being written stayed.
+    // The killed games' went, however fresh; the one not of ours and the two being written
+    // stayed.
     const std::vector<std::string> astrNames = dir.Names();
-    EXPECT_EQ(astrNames.size(), 4u);
+    EXPECT_EQ(astrNames.size(), 3u);
     EXPECT_EQ(std::count(astrNames.begin(), astrNames.end(), ".recording.keys.123456"), 0);
-    EXPECT_EQ(std::count(astrNames.begin(), astrNames.end(), ".recording.keys.654321"), 1);
+    EXPECT_EQ(std::count(astrNames.begin(), astrNames.end(), ".recording.keys.654321"), 0);
     EXPECT_EQ(std::count(astrNames.begin(), astrNames.end(), ".recording.keys.12345"), 1);
     first.Abandon();
     second.Abandon();
-    EXPECT_EQ(dir.Names(),
-              (std::vector<std::string>{".recording.keys.12345", ".recording.keys.654321"}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{".recording.keys.12345"});
 }
 
 TEST(WindowsReplay, TheShelfIsInTheApplicationDataAndKeepsTheNewest)
