@@ -8,7 +8,6 @@
 #include "platform/loop/CPause.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/loop/CWarningBox.h"
-#include "platform/store/CIniText.h"
 #include "platform/store/CProfile.h"
 #include "platform/text/CFontFace.h"
 
@@ -187,7 +186,7 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
     if (s_lpStoreText)
     {
         *s_lpStoreText =
-            CIniText::Apply(*s_lpStoreText, strSection, {{strKey, std::to_string(nValue)}});
+            CProfile::Apply(*s_lpStoreText, strSection, {{strKey, std::to_string(nValue)}});
         return;
     }
     const std::string strPath = GetIniPath();

@@ -210,7 +210,28 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const std::strin
 CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues& aKeyValue,
                                  const std::string& strPath, std::string& strWhy)
 {
-    const auto edit = [&](const std::string& strOld)
-    { return CIniText::Apply(strOld, strSection, aKeyValue); };
+    const auto edit = [&](const std::string& strOld) { return Apply(strOld, strSection, aKeyValue); };
     return CSafeFile::Write(strPath, kMaxFileSize, edit, ReadOld, strWhy);
+}
+
+std::string CProfile::Apply(const std::string& strRaw, const std::string& strSection,
+                            const CKeyValues& aKeyValue)
+{
+    // The title writes its values back every frame: the text its last change gave, changed
+    // the same way again, stays as it is (a change is made once, as CIniText's are), so it is
+    // compared rather than parsed.
+    static struct
+    {
+        std::string strSection;
+        CKeyValues aKeyValue;
+        std::string strOut;
+    } s_last;
+    if (strRaw == s_last.strOut && strSection == s_last.strSection &&
+        aKeyValue == s_last.aKeyValue)
+    {
+        return strRaw;
+    }
+    ++s_nParses;
+    s_last = {strSection, aKeyValue, CIniText::Apply(strRaw, strSection, aKeyValue)};
+    return s_last.strOut;
 }

@@ -656,6 +656,13 @@ TEST(Profile, AReplaysTextIsParsedOncePerChange)
     strText = CProfile::SetValue(strText, "Info", "PlayMaxStage", "6");
     EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, &strText), 6);
     EXPECT_EQ(CProfile::GetParseCount(), nBefore + 2);
+    // The title's write-back of what it read, every frame: one change, then none to parse.
+    for (int i = 0; i < 60; ++i)
+    {
+        strText = CProfile::Apply(strText, "Info", {{"Other", "0"}});
+        EXPECT_EQ(CProfile::GetInt("Info", "Other", 7, &strText), 0);
+    }
+    EXPECT_EQ(CProfile::GetParseCount(), nBefore + 4);
 }
 
 TEST(Profile, AFileBeyondTheCapIsNeitherReadNorCutNorRewritten)
