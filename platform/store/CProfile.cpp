@@ -136,24 +136,34 @@ std::string CProfile::SetValue(const std::string& strContent, const std::string&
     return CIniText::SetValue(strContent, strSection, strKey, strValue);
 }
 
-int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
-                     const std::string& strPath)
+namespace
+{
+// The file's text into the cache as the store reads it; false where there is none it reads.
+bool ReadStore(const std::string& strPath)
 {
     std::string strTarget, strWhy;
     CSafeFile::CStamp stamp;
-    if (strPath.empty() ||
-        CSafeFile::Find(strPath, strTarget, stamp, strWhy) != CSafeFile::EFind::Found ||
-        !ReadCached(strTarget, stamp, strWhy))
+    return !strPath.empty() &&
+           CSafeFile::Find(strPath, strTarget, stamp, strWhy) == CSafeFile::EFind::Found &&
+           ReadCached(strTarget, stamp, strWhy);
+}
+
+int IntOf(const CReadCache::CLookup& lookup, int nDefault)
+{
+    return lookup.bFound && !lookup.strValue.empty() ? CIniText::ParseInt(lookup.strValue)
+                                                     : nDefault;
+}
+} // namespace
+
+int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
+                     const std::string& strPath)
+{
+    if (!ReadStore(strPath))
     {
         return nDefault;
     }
     CReadCache& cache = Cache();
-    const CReadCache::CLookup& lookup = LookUp(cache.strData, cache.aLookup, strSection, strKey, s_nParses);
-    if (!lookup.bFound || lookup.strValue.empty())
-    {
-        return nDefault;
-    }
-    return ParseInt(lookup.strValue);
+    return IntOf(LookUp(cache.strData, cache.aLookup, strSection, strKey, s_nParses), nDefault);
 }
 
 int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
@@ -170,21 +180,12 @@ int CProfile::GetInt(const std::string& strSection, const std::string& strKey, i
         s_held.strData = *lpContent;
         s_held.aLookup.clear();
     }
-    const CReadCache::CLookup& lookup = LookUp(s_held.strData, s_held.aLookup, strSection, strKey, s_nParses);
-    if (!lookup.bFound || lookup.strValue.empty())
-    {
-        return nDefault;
-    }
-    return ParseInt(lookup.strValue);
+    return IntOf(LookUp(s_held.strData, s_held.aLookup, strSection, strKey, s_nParses), nDefault);
 }
 
 bool CProfile::ReadText(const std::string& strPath, std::string& strData)
 {
-    std::string strTarget, strWhy;
-    CSafeFile::CStamp stamp;
-    if (strPath.empty() ||
-        CSafeFile::Find(strPath, strTarget, stamp, strWhy) != CSafeFile::EFind::Found ||
-        !ReadCached(strTarget, stamp, strWhy))
+    if (!ReadStore(strPath))
     {
         return false;
     }
