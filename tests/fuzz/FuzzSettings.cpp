@@ -12,19 +12,32 @@
 
 namespace
 {
-// The file the loaders read: one per run, in a folder of its own.
-const std::string& SettingsPath()
+// The file the loaders read: one per run, in a folder of its own that goes with the run.
+struct CSettingsFile
 {
-    static const std::string s_strPath = []
+    std::string strDir;
+    std::string strPath;
+    CSettingsFile()
     {
-        std::string strDir = "/tmp/starcatch-fuzz-settings-XXXXXX";
+        const char* lpTemp = std::getenv("TMPDIR");
+        strDir = std::string(lpTemp && *lpTemp ? lpTemp : "/tmp") + "/starcatch-fuzz-XXXXXX";
         if (!mkdtemp(strDir.data()))
         {
             std::abort();
         }
-        return strDir + "/settings.ini";
-    }();
-    return s_strPath;
+        strPath = strDir + "/settings.ini";
+    }
+    ~CSettingsFile()
+    {
+        unlink(strPath.c_str());
+        rmdir(strDir.c_str());
+    }
+};
+
+const std::string& SettingsPath()
+{
+    static const CSettingsFile s_file;
+    return s_file.strPath;
 }
 
 bool OneLine(const std::string& s)
