@@ -1,5 +1,7 @@
 #include "platform/store/CSafeFile.h"
 
+#include "platform/store/CFileLocator.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -321,7 +323,8 @@ CSafeFile::EWrite CSafeFile::Replace(const std::string& strTarget, const CLook* 
     int fd = CreateTemporary(strDir, strName, strTemp);
     if (fd < 0)
     {
-        const std::string strTempWhy = Reason("cannot make a temporary file in " + strDir);
+        const std::string strTempWhy =
+            Reason("cannot make a temporary file in " + CFileLocator::FullName(strDir));
         if (!lpOld)
         {
             strWhy = strTempWhy;
@@ -377,9 +380,10 @@ bool CSafeFile::Read(const std::string& strTarget, uint64_t nMaxSize, std::strin
     return bRead;
 }
 
-// ".NAME.XXXXXX", owned by this user, older than a minute and locked by nobody (a writer holds
-// a lock on its file while it works).
-void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+// ".NAME.XXXXXX", owned by this user, old enough and locked by nobody (a writer holds a lock on
+// its file while it works).
+void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::string& strName,
+                                       int nMinAge)
 {
     DIR* lpDir = opendir(strDir.c_str());
     if (!lpDir)
@@ -406,7 +410,7 @@ void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::str
         {
         };
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            nNow - st.st_mtime > 60 && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            (nMinAge == 0 || nNow - st.st_mtime >= nMinAge) && flock(fd, LOCK_EX | LOCK_NB) == 0)
         {
             unlinkat(dirfd(lpDir), strEntry.c_str(), 0);
         }
@@ -418,13 +422,25 @@ void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::str
 int CSafeFile::CreateTemporary(const std::string& strDir, const std::string& strName,
                                std::string& strTemp)
 {
-    strTemp = strDir + "/." + strName + ".XXXXXX";
-    const int fd = mkostemp(strTemp.data(), O_CLOEXEC);
-    if (fd >= 0)
+    for (;;)
     {
+        strTemp = strDir + "/." + strName + ".XXXXXX";
+        const int fd = mkostemp(strTemp.data(), O_CLOEXEC);
+        if (fd < 0)
+        {
+            return fd;
+        }
         flock(fd, LOCK_EX); // marks the file as in use for RemoveStaleTemporaries
+        // Removed by another copy's clean-up before the lock was had: made again.
+        struct stat st
+        {
+        };
+        if (fstat(fd, &st) != 0 || st.st_nlink > 0)
+        {
+            return fd;
+        }
+        close(fd);
     }
-    return fd;
 }
 
 namespace

@@ -74,7 +74,7 @@ endforeach()
 # The layers, from the bottom: a library links only libraries of layers below its own. Every
 # library of the project has a layer here, so a new one is placed before it builds.
 set(layers
-  "starcatch_store"                                      # files
+  "starcatch_store starcatch_check"                      # files; the CRC-32
   # pictures and the screen; keys; the face; the frames' CRC and PNG
   "starcatch_surface starcatch_input starcatch_font_locator starcatch_frame_dump"
   "starcatch_host starcatch_text starcatch_loop starcatch_actors" # the seam's code; text; loop
@@ -82,8 +82,8 @@ set(layers
   "starcatch_host_headless starcatch_host_sdl starcatch_host_browser starcatch_replay" # hosts
   "starcatch_game"                                       # the game
   "starcatch_runner starcatch_stb_write starcatch_picgen") # the entry points' and tools' libraries
-# Known and to be mended: replays take their key scripts from the headless host.
-set(upward_allowed "starcatch_replay:starcatch_host_headless")
+# Links known to point up, each to be mended (none now).
+set(upward_allowed "")
 set(layer 0)
 foreach(row ${layers})
   string(REPLACE " " ";" names "${row}")
