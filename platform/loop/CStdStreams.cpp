@@ -21,3 +21,8 @@ void CStdStreams::OpenClosed()
         }
     }
 }
+
+std::vector<std::string> CStdStreams::Arguments(int argc, const char* const* argv)
+{
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The standard streams as a program started with some of them closed finds them.
 class CStdStreams
 {
@@ -9,4 +12,7 @@ class CStdStreams
     // lands there and gets what is meant for standard error, a warning written into the X
     // protocol stream or the first line of a trace.
     static void OpenClosed();
+    // The program's arguments as UTF-8, its own name left out: every program reads them here
+    // and nowhere else, so a system that hands them over otherwise changes only this.
+    static std::vector<std::string> Arguments(int argc, const char* const* argv);
 };

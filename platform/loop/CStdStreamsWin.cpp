@@ -22,3 +22,8 @@ void CStdStreams::OpenClosed()
         _setmode(fd, _O_BINARY);
     }
 }
+
+std::vector<std::string> CStdStreams::Arguments(int argc, const char* const* argv)
+{
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}

@@ -8,6 +8,7 @@
 #include "platform/input/CKeys.h"
 #include "platform/loop/CAppWindow.h"
 #include "platform/surface/CDIB32.h"
+#include "platform/store/CMessageText.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -265,7 +266,7 @@ void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
     ApplyDisplay();
     PresentLastFrame();
     std::string strError;
-    if (!m_Settings.Save(m_strSettingsPath, strError) && !m_bSettingsReported)
+    if (m_bKeepSettings && !m_Settings.Save(m_strSettingsPath, strError) && !m_bSettingsReported)
     {
         m_bSettingsReported = true;
         std::fprintf(stderr, "starcatch: the display settings are not kept: %s\n",
@@ -714,7 +715,8 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
     if (m_bVideo || m_bDisplayFound)
     {
         // A window not yet shown is no parent: the box stands alone.
-        CSdlDesktop::ShowMessage(strTitle, strText, m_bShown ? m_lpWindow.get() : nullptr);
+        CSdlDesktop::ShowMessage(strTitle, CMessageText::ForBox(strText),
+                                 m_bShown ? m_lpWindow.get() : nullptr);
     }
 }
 

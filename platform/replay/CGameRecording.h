@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/replay/CReplayRecorder.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+// The window's recording of every game, behind the key map, into the replays folder, unless
+// the settings keep none. What stops it is said once on standard error; the game goes on.
+class CGameRecording
+{
+  public:
+    CGameRecording() : m_nStart(std::time(nullptr)) {}
+
+    // strSettingsPath: the settings that say how many are kept; strIniPath: the progress file
+    // the game starts from; astrBinding: the player's key lines in force.
+    void Start(const std::string& strSettingsPath, const std::string& strIniPath,
+               const std::vector<std::string>& astrBinding);
+    // Keeps the recording under a name that says how far the game got (strHowFar), or drops
+    // it when the game never left the title (strHowFar empty); then prunes the folder.
+    void Finish(const std::string& strHowFar);
+
+  private:
+    time_t m_nStart;
+    int m_nKeep = 0;
+    std::string m_strDir;
+    CReplayRecorder m_Recorder;
+};
