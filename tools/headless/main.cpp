@@ -5,5 +5,5 @@
 int main(int argc, char** argv)
 {
     CStdStreams::OpenClosed();
-    return CHeadlessRunner::Main(std::vector<std::string>(argv + 1, argv + argc));
+    return CHeadlessRunner::Main(CStdStreams::Arguments(argc, argv));
 }
