@@ -84,8 +84,8 @@ size_t Utf8Length(const std::string& s, size_t i)
     return nCode < nMin || nCode > 0x10FFFF || bSurrogate ? 0 : n;
 }
 
-// One line of text cut into lines of at most nColumns characters, at a space where there is
-// one; a character is one UTF-8 sequence or one escape.
+// One line of text cut into lines of at most nColumns columns, at a space where there is one;
+// a character is one UTF-8 sequence or one escape.
 void Wrap(const std::vector<std::string>& astrChar, size_t nColumns, std::vector<std::string>& astrLine)
 {
     if (astrChar.empty())
@@ -96,7 +96,17 @@ void Wrap(const std::vector<std::string>& astrChar, size_t nColumns, std::vector
     size_t nStart = 0;
     while (nStart < astrChar.size())
     {
-        size_t nEnd = std::min(astrChar.size(), nStart + nColumns);
+        size_t nEnd = nStart, nWidth = 0;
+        for (; nEnd < astrChar.size(); ++nEnd)
+        {
+            // An escape (\xNN) takes four columns, any other character one.
+            const std::string& c = astrChar[nEnd];
+            nWidth += c.size() == 4 && c[0] == '\\' ? size_t{4} : size_t{1};
+            if (nWidth > nColumns && nEnd > nStart)
+            {
+                break;
+            }
+        }
         if (nEnd < astrChar.size())
         {
             size_t nSpace = nEnd;

@@ -2,7 +2,8 @@
 # The real game under X as launchers start it: with every standard stream closed it opens its
 # window and ends on SIGTERM; a start turned away by a copy that does not answer, and one
 # handed a reason by the menu's launcher, and a replay of a bad file say so in a message box,
-# wrapped to the screen however long the reason; SIGTERM and SIGINT end a copy showing one.
+# wrapped to the screen however long the reason; SIGTERM and SIGINT end a copy showing one. A
+# test hook never overwrites a player's file.
 # Usage: startup_test.sh GAME. Exits 77 (skipped) where no X server can start.
 set -euo pipefail
 game=$(realpath "$1")
@@ -68,6 +69,18 @@ kill -CONT "$first"
 kill -TERM "$first"
 ended "$first"
 [ "$rc" = 0 ] || fail "the game with closed standard streams did not end on SIGTERM"
+
+# A test hook pointed at a player's file leaves it whole and says so; the game plays on.
+cp "$tmp/cwd/Starcatch.ini" "$tmp/ini.before"
+STARCATCH_FRAME_CRCS="$tmp/cwd/Starcatch.ini" start_game 2>"$tmp/hook.err" &
+hooked=$!
+pids+=("$hooked")
+timeout 10 xdotool search --sync --onlyvisible --class Starcatch >/dev/null || fail "no window with the hook set"
+grep -q "^starcatch: STARCATCH_FRAME_CRCS: .*Starcatch.ini is not written: " "$tmp/hook.err" ||
+  fail "the hook did not say it refused the file: $(cat "$tmp/hook.err")"
+kill -TERM "$hooked"
+ended "$hooked"
+cmp -s "$tmp/ini.before" "$tmp/cwd/Starcatch.ini" || fail "the hook changed the progress file"
 
 # The menu's launcher hands over a reason: it is shown in the same box.
 start_game --startup-error "no folder for the progress file" 2>"$tmp/menu.err" &
