@@ -98,8 +98,7 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     std::string strError;
     if (!InitVideo(strError))
     {
-        std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
-        return false;
+        return CannotOpen(strError);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -149,8 +148,7 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
                                       rcWindow.h, nFlags));
     if (!m_lpWindow)
     {
-        std::fprintf(stderr, "starcatch: cannot create the window: %s\n", SDL_GetError());
-        return false;
+        return CannotOpen(std::string("cannot create the window: ") + SDL_GetError());
     }
     // Keys act only through the key map: no input method may swallow a press.
     SDL_StopTextInput();
@@ -164,6 +162,14 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     }
     ApplyDisplay();
     return true;
+}
+
+bool CSdlHost::CannotOpen(const std::string& strWhy)
+{
+    // Started from a menu, the player sees no standard error.
+    std::fprintf(stderr, "starcatch: %s\n", strWhy.c_str());
+    ShowMessage("Starcatch", "Starcatch cannot start:\n" + strWhy);
+    return false;
 }
 
 bool CSdlHost::CreateRenderer()

@@ -65,6 +65,8 @@ class CSdlHost : public CHost
     static int ToScanCode(int nSdlScancode);
 
   private:
+    // Says why the window cannot be opened, in a box too; false.
+    bool CannotOpen(const std::string& strWhy);
     bool InitVideo(std::string& strError);
     void ShowOnFirstFrame();
     void LetGoOfFrameMemory();
