@@ -37,7 +37,7 @@ int Replay(CSdlHost& host, CDesktopStart& start, const std::string& strFile)
 int Play(CSdlHost& host)
 {
     CGameRecording recording;
-    recording.Start(CDisplaySettings::DefaultPath(), CApp::GetIniPath(), host.GetKeyBindings());
+    recording.Start(host, CDisplaySettings::DefaultPath(), CApp::GetIniPath());
     CFrameCrcLog crcs;
     CReplayLabel label(crcs.Get());
     CApp::SetFrameObserver(&label);

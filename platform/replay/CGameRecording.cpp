@@ -1,5 +1,6 @@
 #include "platform/replay/CGameRecording.h"
 
+#include "platform/CHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayShelf.h"
 #include "platform/store/CFile.h"
@@ -7,8 +8,8 @@
 
 #include <cstdio>
 
-void CGameRecording::Start(const std::string& strSettingsPath, const std::string& strIniPath,
-                           const std::vector<std::string>& astrBinding)
+void CGameRecording::Start(const CHost& host, const std::string& strSettingsPath,
+                           const std::string& strIniPath)
 {
     std::string strWarning;
     m_nKeep = CReplayShelf::ReadKeep(strSettingsPath, strWarning);
@@ -30,7 +31,7 @@ void CGameRecording::Start(const std::string& strSettingsPath, const std::string
         std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
         return;
     }
-    m_Recorder.SetKeyBindings(astrBinding);
+    m_Recorder.SetKeyBindings(host.GetKeyBindings());
     CKeyMap::SetHook(&m_Recorder);
 }
 

@@ -4,7 +4,8 @@
 
 #include <ctime>
 #include <string>
-#include <vector>
+
+class CHost;
 
 // The window's recording of every game, behind the key map, into the replays folder, unless
 // the settings keep none. What stops it is said once on standard error; the game goes on.
@@ -14,9 +15,9 @@ class CGameRecording
     CGameRecording() : m_nStart(std::time(nullptr)) {}
 
     // strSettingsPath: the settings that say how many are kept; strIniPath: the progress file
-    // the game starts from; astrBinding: the player's key lines in force.
-    void Start(const std::string& strSettingsPath, const std::string& strIniPath,
-               const std::vector<std::string>& astrBinding);
+    // the game starts from; the host gives the player's key lines in force.
+    void Start(const CHost& host, const std::string& strSettingsPath,
+               const std::string& strIniPath);
     // Keeps the recording under a name that says how far the game got (strHowFar), or drops
     // it when the game never left the title (strHowFar empty); then prunes the folder.
     void Finish(const std::string& strHowFar);
