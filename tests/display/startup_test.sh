@@ -18,9 +18,16 @@ printf '[Info]\nPlayMaxStage=-3\n' >"$tmp/cwd/Starcatch.ini"
 chmod 0444 "$tmp/cwd/Starcatch.ini"
 start_x
 # Run in the background only: the background shell itself becomes the game, so $! is its pid.
+# With start_as=sigint, the game is started with SIGINT as a terminal gives it (a background job
+# of a script starts with it ignored, and the game keeps it so).
+start_as=""
 start_game() {
+  local wrap=()
+  [ "$start_as" = sigint ] && wrap=(python3 -c 'import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.execv(sys.argv[1], sys.argv[1:])')
   cd "$tmp/cwd" && exec env -u XDG_CONFIG_HOME -u SDL_VIDEODRIVER HOME="$tmp/home" \
-    XDG_RUNTIME_DIR="$tmp/run" "$game" "$@"
+    XDG_RUNTIME_DIR="$tmp/run" "${wrap[@]}" "$game" "$@"
 }
 # Waits up to 10 s for process $1 to end and sets rc to its exit code (in this shell: wait
 # knows only its own children).
@@ -117,7 +124,7 @@ bad_start --startup-error "$long"
 
 # SIGTERM and SIGINT end a copy that shows a box, box and all, with exit 1.
 for sig in TERM INT; do
-  start_game --startup-error "to be ended by SIG$sig" 2>/dev/null &
+  start_as=sigint start_game --startup-error "to be ended by SIG$sig" 2>/dev/null &
   boxed=$!
   pids+=("$boxed")
   box=$(another_window "") || fail "no message box to end by SIG$sig"

@@ -36,9 +36,19 @@ int ShowInChild(const std::string& strTitle, const std::string& strText)
 {
     sigset_t set, old;
     sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
     sigaddset(&set, SIGCHLD);
+    for (const int nSignal : {SIGTERM, SIGINT})
+    {
+        // One the program was started ignoring (SIGINT in a script's background job) is
+        // ignored here too, as the game ignores it.
+        struct sigaction act
+        {
+        };
+        if (sigaction(nSignal, nullptr, &act) != 0 || act.sa_handler != SIG_IGN)
+        {
+            sigaddset(&set, nSignal);
+        }
+    }
     sigprocmask(SIG_BLOCK, &set, &old);
     const pid_t pid = fork();
     if (pid == 0)
