@@ -57,6 +57,13 @@ end_game() {
       sleep 0.1
     done
     xdotool keyup Escape
+    # Up for a frame or two before it goes down again: a replay ends as Esc is let go.
+    n=$(wc -l <"$crcs")
+    for _ in $(seq 300); do
+      kill -0 "$gpid" 2>/dev/null || { code=0; wait "$gpid" || code=$?; return 0; }
+      [ "$(wc -l <"$crcs")" -ge $((n + 2)) ] && break
+      sleep 0.1
+    done
   done
   fail "Esc did not end the game"
 }
