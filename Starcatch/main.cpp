@@ -8,11 +8,13 @@
 #include "platform/host/sdl/CDesktopStart.h"
 #include "platform/host/sdl/CDisplaySettings.h"
 #include "platform/host/sdl/CSdlHost.h"
+#include "platform/loop/CProgramArgs.h"
 #include "platform/loop/CStdStreams.h"
 #include "platform/replay/CGameRecording.h"
 #include "platform/replay/CReplayFile.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -43,7 +45,7 @@ int Play(CSdlHost& host)
     CApp::SetFrameObserver(&label);
     const int nCode = CStarcatch::Run(host);
     CApp::SetFrameObserver(nullptr);
-    recording.Finish(label.LeftTitle() ? label.HowFar() : "");
+    recording.Finish(host, label.LeftTitle() ? label.HowFar() : "");
     return nCode;
 }
 } // namespace
@@ -51,7 +53,13 @@ int Play(CSdlHost& host)
 int main(int argc, char** argv)
 {
     CStdStreams::OpenClosed();
-    const CCommandLine line(CStdStreams::Arguments(argc, argv));
+    const CProgramArgs args(argc, argv);
+    std::vector<std::string> astrArg = args.GetAll();
+    if (!astrArg.empty())
+    {
+        astrArg.erase(astrArg.begin()); // the program's own name
+    }
+    const CCommandLine line(astrArg);
     int nExit = 0;
     if (line.Answer(nExit))
     {

@@ -22,7 +22,7 @@ void CStdStreams::OpenClosed()
     }
 }
 
-std::vector<std::string> CStdStreams::Arguments(int argc, const char* const* argv)
+FILE* CStdStreams::ConsoleOut()
 {
-    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+    return stdout; // a terminal's program has the streams it was started with
 }

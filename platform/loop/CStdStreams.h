@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstdio>
 
 // The standard streams as a program started with some of them closed finds them.
 class CStdStreams
@@ -12,7 +11,12 @@ class CStdStreams
     // lands there and gets what is meant for standard error, a warning written into the X
     // protocol stream or the first line of a trace.
     static void OpenClosed();
-    // The program's arguments as UTF-8, its own name left out: every program reads them here
-    // and nowhere else, so a system that hands them over otherwise changes only this.
-    static std::vector<std::string> Arguments(int argc, const char* const* argv);
+    // Where --help and --version answer: standard output, but for a windows-subsystem program
+    // that was handed none, the console it was started from (a command prompt), where there
+    // is one.
+    static FILE* ConsoleOut();
+
+  private:
+    // Which of descriptors 0 to 2 OpenClosed found closed, one bit each.
+    static inline unsigned s_nFoundClosed = 0;
 };

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-void CGameRecording::Start(const CHost& host, const std::string& strSettingsPath,
+void CGameRecording::Start(CHost& host, const std::string& strSettingsPath,
                            const std::string& strIniPath)
 {
     std::string strWarning;
@@ -29,13 +29,14 @@ void CGameRecording::Start(const CHost& host, const std::string& strSettingsPath
         !m_Recorder.Start(m_strDir, bIni ? &strIni : nullptr, strError))
     {
         std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
+        host.ShowTrouble("Starcatch cannot record your games:\n" + strError);
         return;
     }
     m_Recorder.SetKeyBindings(host.GetKeyBindings());
     CKeyMap::SetHook(&m_Recorder);
 }
 
-void CGameRecording::Finish(const std::string& strHowFar)
+void CGameRecording::Finish(CHost& host, const std::string& strHowFar)
 {
     CKeyMap::SetHook(nullptr);
     if (!m_Recorder.IsRecording())
@@ -52,6 +53,7 @@ void CGameRecording::Finish(const std::string& strHowFar)
     if (!m_Recorder.Finish(m_strDir + "/" + strName, strError))
     {
         std::fprintf(stderr, "starcatch: this game is not recorded: %s\n", strError.c_str());
+        host.ShowTrouble("Starcatch cannot keep the recording of this game:\n" + strError);
         return;
     }
     CReplayShelf::Prune(m_strDir, m_nKeep);

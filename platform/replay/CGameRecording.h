@@ -16,11 +16,11 @@ class CGameRecording
 
     // strSettingsPath: the settings that say how many are kept; strIniPath: the progress file
     // the game starts from; the host gives the player's key lines in force.
-    void Start(const CHost& host, const std::string& strSettingsPath,
-               const std::string& strIniPath);
+    void Start(CHost& host, const std::string& strSettingsPath, const std::string& strIniPath);
     // Keeps the recording under a name that says how far the game got (strHowFar), or drops
-    // it when the game never left the title (strHowFar empty); then prunes the folder.
-    void Finish(const std::string& strHowFar);
+    // it when the game never left the title (strHowFar empty); then prunes the folder. What
+    // goes wrong is also shown by the host where the player sees no standard error.
+    void Finish(CHost& host, const std::string& strHowFar);
 
   private:
     time_t m_nStart;

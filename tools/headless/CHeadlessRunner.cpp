@@ -313,7 +313,7 @@ int CHeadlessRunner::Run(const COptions& options)
         return Stop(strError);
     }
     FILE* lpTrace = nullptr; // closed, and checked, by the writer's Finish
-    if (!options.strTrace.empty() && !(lpTrace = std::fopen(options.strTrace.c_str(), "wb")))
+    if (!options.strTrace.empty() && !(lpTrace = CFile::OpenStream(options.strTrace, "wb")))
     {
         return Stop("cannot write trace " + options.strTrace + ": " + std::strerror(errno));
     }
