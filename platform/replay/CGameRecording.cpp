@@ -3,8 +3,6 @@
 #include "platform/CHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayShelf.h"
-#include "platform/store/CFile.h"
-#include "platform/store/CProfile.h"
 
 #include <cstdio>
 
@@ -22,17 +20,15 @@ void CGameRecording::Start(CHost& host, const std::string& strSettingsPath,
         return;
     }
     m_strDir = CReplayShelf::DefaultDir();
-    std::string strIni, strError;
-    const bool bIni = CFile::ReadWhole(strIniPath, CProfile::kMaxFileSize, strIni, strError) ==
-                      CFile::EOpen::Opened;
-    if (!CReplayShelf::Prepare(m_strDir, strError) ||
-        !m_Recorder.Start(m_strDir, bIni ? &strIni : nullptr, strError))
+    std::string strError;
+    if (!CReplayShelf::Prepare(m_strDir, strError) || !m_Recorder.Start(m_strDir, nullptr, strError))
     {
         std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
         host.ShowTrouble("Starcatch cannot record your games:\n" + strError);
         return;
     }
-    m_Recorder.SetKeyBindings(host.GetKeyBindings());
+    // Taken at the first frame: what the window and the game have read by then.
+    m_Recorder.SetStartSource(CReplayRecorder::GameStart(host, strIniPath));
     CKeyMap::SetHook(&m_Recorder);
 }
 
@@ -52,9 +48,12 @@ void CGameRecording::Finish(CHost& host, const std::string& strHowFar)
     const std::string strName = CReplayShelf::NameFor(m_strDir, m_nStart, strHowFar);
     if (!m_Recorder.Finish(m_strDir + "/" + strName, strError))
     {
-        std::fprintf(stderr, "starcatch: this game is not recorded: %s\n", strError.c_str());
-        host.ShowTrouble("Starcatch cannot keep the recording of this game:\n" + strError);
+        if (!strError.empty()) // else said as it failed
+        {
+            std::fprintf(stderr, "starcatch: this game is not recorded: %s\n", strError.c_str());
+            host.ShowTrouble("Starcatch cannot keep the recording of this game:\n" + strError);
+        }
         return;
     }
-    CReplayShelf::Prune(m_strDir, m_nKeep);
+    CReplayShelf::Prune(m_strDir, m_nKeep, strName);
 }

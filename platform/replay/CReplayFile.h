@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +24,8 @@ class CReplayFile
 
     // The version this game writes and replays.
     static const char* GameVersion();
+    // Why a recording of nSize bytes, over kMaxSize, is refused.
+    static std::string TooLarge(uint64_t nSize);
     // True when the text's first line that is not blank or a comment names the format.
     static bool IsReplay(const std::string& strText);
 

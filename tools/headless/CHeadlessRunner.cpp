@@ -2,7 +2,7 @@
 
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/headless/CHeadlessHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "platform/replay/CReplayFile.h"
@@ -35,6 +35,22 @@ bool ParseCount(const std::string& s, uint64_t& n)
 }
 
 constexpr size_t kMaxScript = size_t{64} << 20;
+
+// A recording too large to replay, told by its first bytes before the whole file is read.
+bool IsLargeRecording(const std::string& strPath, std::string& strWhy)
+{
+    CFile file;
+    std::string strHead(4096, '\0'), strError;
+    if (file.Open(strPath, kMaxScript, strError) != CFile::EOpen::Opened ||
+        file.GetSize() <= CReplayFile::kMaxSize)
+    {
+        return false;
+    }
+    const int64_t n = file.ReadUpTo(0, strHead.data(), strHead.size(), strError);
+    strHead.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    strWhy = CReplayFile::TooLarge(file.GetSize());
+    return CReplayFile::IsReplay(strHead);
+}
 
 // A key script from a file, or from a pipe or terminal (--keys /dev/stdin), up to kMaxScript.
 bool ReadScript(const std::string& strPath, std::string& strText, std::string& strError)
@@ -174,6 +190,11 @@ bool ReadInput(const CHeadlessRunner::COptions& options, CInput& input, std::str
         return true;
     }
     std::string strText, strWhy;
+    if (IsLargeRecording(options.strKeys, strWhy))
+    {
+        strError = options.strKeys + ": " + strWhy;
+        return false;
+    }
     if (!ReadScript(options.strKeys, strText, strWhy))
     {
         strError = "cannot read key script " + options.strKeys + ": " + strWhy;
@@ -199,9 +220,8 @@ bool StartRecording(const std::string& strRecord, const CInput& input, std::stri
                     CReplayRecorder& recorder, std::string& strError)
 {
     std::string strIni, strWhy;
-    const bool bIni = input.bReplay ? input.replay.HasIni()
-                                    : CFile::ReadWhole("Starcatch.ini", CProfile::kMaxFileSize,
-                                                       strIni, strWhy) == CFile::EOpen::Opened;
+    const bool bIni =
+        input.bReplay ? input.replay.HasIni() : CProfile::ReadText(CApp::GetIniPath(), strIni);
     const size_t nSlash = strRecord.rfind('/');
     const std::string strDir =
         nSlash == std::string::npos ? "." : strRecord.substr(0, nSlash + (nSlash == 0));
@@ -343,8 +363,11 @@ int CHeadlessRunner::Run(const COptions& options)
     CKeyMap::SetHook(nullptr);
     if (!options.strRecord.empty() && !recorder.Finish(options.strRecord, strError))
     {
-        std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n",
-                     options.strRecord.c_str(), strError.c_str());
+        if (!strError.empty()) // else said as it failed
+        {
+            std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n",
+                         options.strRecord.c_str(), strError.c_str());
+        }
         nCode = nCode ? nCode : 1;
     }
     if (!writer.Finish())
