@@ -45,6 +45,26 @@ web)
   ;;
 esac
 
+# sbuild's and autopkgtest's unshare mode map the chroot's users onto the user's subordinate
+# ids, which root (as CI runs) has none of by default: a free range is given.
+subordinate_ids() {
+  local user
+  user=$(id -un)
+  if grep -q "^$user:" /etc/subuid 2>/dev/null && grep -q "^$user:" /etc/subgid 2>/dev/null; then
+    return 0
+  fi
+  local first
+  first=$(cat /etc/subuid /etc/subgid 2>/dev/null |
+    awk -F: 'BEGIN { n = 100000 } $2 + $3 > n { n = $2 + $3 } END { print n }')
+  echo "starcatch: giving $user the subordinate ids $first-$((first + 65535)) for sbuild's unshare mode"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" usermod --add-subuids "$first-$((first + 65535))" --add-subgids "$first-$((first + 65535))" "$user"
+}
+case "${1:-play}" in
+test | sbuild) trap subordinate_ids EXIT ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

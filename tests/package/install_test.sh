@@ -63,12 +63,12 @@ for env in "-u HOME -u XDG_DATA_HOME" "XDG_DATA_HOME=$tmp/file"; do
     fail "the launcher with $env did not say why: $(cat "$tmp/launcher.err")"
 done
 
-desktop-file-validate "$prefix/share/applications/io.github.starcatch.Starcatch.desktop" ||
+desktop-file-validate "$prefix/share/applications/io.github.starcatch.starcatch.desktop" ||
   fail "desktop-file-validate"
-appstreamcli validate --no-net "$prefix/share/metainfo/io.github.starcatch.Starcatch.metainfo.xml" ||
-  fail "appstreamcli validate"
+appstreamcli validate --pedantic "$prefix/share/metainfo/io.github.starcatch.starcatch.metainfo.xml" ||
+  fail "appstreamcli validate --pedantic"
 for size in 16 32 48 64 128 256; do
-  [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/io.github.starcatch.Starcatch.png" ] ||
+  [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/io.github.starcatch.starcatch.png" ] ||
     fail "no ${size}x${size} icon"
 done
 echo "install test passed"
