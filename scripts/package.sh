@@ -12,9 +12,9 @@ set -euo pipefail
 chroot=""
 if [ "${1:-}" = --chroot ]; then chroot=$(realpath "${2:?--chroot needs a tarball}"); shift 2; fi
 cd "$(dirname "$0")/.."
-src=$PWD
 if [ -n "$chroot" ]; then scripts/deps.sh sbuild; else scripts/deps.sh package; fi
-dir=$(realpath -m "${1:-build/package}")
+given="${1:-build/package}"
+dir=$(realpath -m "$given")
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 upstream=${version%-*}
 arch=$(dpkg --print-architecture)
@@ -46,4 +46,4 @@ fi
 rm -rf "$tree"
 deb="$dir/starcatch_${version}_$arch.deb"
 [ -f "$deb" ] || { echo "starcatch: no $deb came out (log: $dir/build.log)" >&2; exit 1; }
-echo "${deb#"$src"/}"
+echo "$given/$(basename "$deb")"
