@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Packs the sources into OUT (a .tar.gz) under the folder starcatch-VERSION/: the files a clean
-# clone has (in a git checkout the tracked and the new unignored files, as they stand in the
-# working tree; elsewhere every file but build/) but debian/, which is the Debian source
-# package's own part (its debian.tar.xz beside this tarball), in name order, owned by root, with the
-# changelog's date as every file's time and modes reduced to rw-r--r-- or rwxr-xr-x. The same
-# sources give the same bytes wherever and whenever they are packed.
+# Packs the sources into OUT (a .tar.gz) under the folder starcatch-VERSION/: the files a
+# clean clone has (in a git checkout the tracked and the new unignored files, as they stand in
+# the working tree; elsewhere every file .gitignore does not leave out) but debian/, which is
+# the Debian source package's own part (its debian.tar.xz beside this tarball), in name order,
+# owned by root, with the changelog's date as every file's time and modes reduced to rw-r--r--
+# or rwxr-xr-x. The same sources give the same bytes wherever and whenever they are packed.
 # Usage: scripts/source-tarball.sh OUT
 set -euo pipefail
 out=$(realpath -m "$1")
@@ -21,7 +21,18 @@ list() {
         if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
       done
   else
-    find . \( -path ./build -o -path ./.git -o -path ./debian \) -prune -o \( -type f -o -type l \) -printf '%P\0'
+    # What .gitignore leaves out stays out here too (a progress file, traces, dumps).
+    local skip=(-path ./.git -o -path ./debian) p
+    while IFS= read -r p; do
+      case "$p" in '' | '#'*) continue ;; esac
+      p=${p%/}
+      case "$p" in
+      /*) skip+=(-o -path "./${p#/}") ;;
+      */*) skip+=(-o -path "./$p") ;;
+      *) skip+=(-o -name "$p") ;;
+      esac
+    done <.gitignore
+    find . \( "${skip[@]}" \) -prune -o \( -type f -o -type l \) -printf '%P\0'
   fi
 }
 mkdir -p "$(dirname "$out")"
