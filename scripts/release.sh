@@ -12,7 +12,7 @@ chroot=()
 if [ "${1:-}" = --chroot ]; then chroot=(--chroot "$(realpath "${2:?--chroot needs a tarball}")"); shift 2; fi
 cd "$(dirname "$0")/.."
 src=$PWD
-if command -v git >/dev/null 2>&1 && git rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+if command -v git >/dev/null 2>&1 && [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ] &&
     [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
   echo "starcatch: the working tree has changes that are not committed; a release is a commit's" >&2
   exit 1

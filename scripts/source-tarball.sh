@@ -13,7 +13,8 @@ version=$(sed -n '1s/^starcatch (\([^)-]*\)\(-[^)]*\)\?).*/\1/p' debian/changelo
 [ -n "$version" ] || { echo "starcatch: no version in debian/changelog" >&2; exit 1; }
 epoch=$(date -d "$(sed -n 's/^ -- .*  //p' debian/changelog | head -n 1)" +%s)
 list() {
-  if command -v git >/dev/null 2>&1 && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # Only this tree's own repository: a copy inside another checkout (a build folder) is no clone.
+  if command -v git >/dev/null 2>&1 && [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
     # Deleted but not yet committed files are gone from the tree, so from the tarball too.
     git ls-files -z --cached --others --exclude-standard |
       while IFS= read -r -d '' f; do
