@@ -22,9 +22,9 @@ SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
 export SOURCE_DATE_EPOCH
 
 # Each build starts from the tarball alone, so nothing of an earlier build or of the working
-# tree's build folders gets in.
-rm -rf "$dir"
+# tree's build folders gets in. Only this script's own outputs are removed from the folder.
 mkdir -p "$dir"
+rm -rf "$dir"/starcatch[_-]* "$dir/build.log" "$dir/source.log"
 scripts/source-tarball.sh "$dir/starcatch_$upstream.orig.tar.gz"
 tar -xzf "$dir/starcatch_$upstream.orig.tar.gz" -C "$dir"
 tree="$dir/starcatch-$upstream"
