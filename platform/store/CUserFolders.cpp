@@ -1,10 +1,7 @@
 #include "platform/store/CUserFolders.h"
 
-#include "platform/store/CSafeFile.h"
-
 #include <cstdlib>
 #include <sys/stat.h>
-#include <vector>
 
 // The XDG folders: a variable that names no absolute path is passed over, as the XDG rules
 // ask, for the default under HOME.
@@ -48,11 +45,9 @@ std::string CUserFolders::Missing(EFolder eFolder)
                                        : "neither XDG_DATA_HOME nor HOME is set";
 }
 
-bool CUserFolders::Make(const std::string& strDir, std::string& strError)
+std::vector<std::string> CUserFolders::MissingAbove(const std::string& strDir)
 {
-    // The missing folders above ours too (~/.local/share may not be there yet), made from the
-    // top down.
-    std::vector<std::string> astrDir{strDir};
+    std::vector<std::string> astrDir;
     struct stat st
     {
     };
@@ -65,14 +60,7 @@ bool CUserFolders::Make(const std::string& strDir, std::string& strError)
         }
         astrDir.push_back(s);
     }
-    for (auto it = astrDir.rbegin(); it != astrDir.rend(); ++it)
-    {
-        if (!CSafeFile::MakeOwnDir(*it, strError))
-        {
-            return false;
-        }
-    }
-    return true;
+    return astrDir;
 }
 
 bool CUserFolders::MakeFor(const std::string& strFile, std::string& strError)

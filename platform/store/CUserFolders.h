@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Where the player's own files are kept: the settings (config), the game's data and the
 // replays in it. On a system of XDG folders $XDG_CONFIG_HOME/starcatch and
@@ -26,4 +27,8 @@ class CUserFolders
     static bool Make(const std::string& strDir, std::string& strError);
     // Makes the folder strFile goes in, as Make does (nothing for a name in the current one).
     static bool MakeFor(const std::string& strFile, std::string& strError);
+
+  private:
+    // The folders above strDir that are missing, the nearest first (the system's part).
+    static std::vector<std::string> MissingAbove(const std::string& strDir);
 };

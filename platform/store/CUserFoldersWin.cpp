@@ -1,11 +1,9 @@
 #include "platform/store/CUserFolders.h"
 
 #include "platform/store/CFileLocator.h"
-#include "platform/store/CSafeFile.h"
 #include "platform/store/CWinText.h"
 
 #include <cstdlib>
-#include <vector>
 #include <windows.h>
 
 // Windows: the user's roaming application data, where the installed game's shortcut keeps its
@@ -50,24 +48,17 @@ std::string CUserFolders::Missing(EFolder)
     return "APPDATA is not set";
 }
 
-bool CUserFolders::Make(const std::string& strDir, std::string& strError)
+std::vector<std::string> CUserFolders::MissingAbove(const std::string& strDir)
 {
-    std::vector<std::string> astrDir{strDir};
-    // The folders above that are missing, up to a drive ("C:", "C:\"), which is never made.
+    // Up to a drive ("C:", "C:\\"), which is never made.
+    std::vector<std::string> astrDir;
     for (std::string s = CWinText::DirOf(strDir);
          s.size() > 3 && GetFileAttributesW(CWinText::Wide(s).c_str()) == INVALID_FILE_ATTRIBUTES;
          s = CWinText::DirOf(s))
     {
         astrDir.push_back(s);
     }
-    for (auto it = astrDir.rbegin(); it != astrDir.rend(); ++it)
-    {
-        if (!CSafeFile::MakeOwnDir(*it, strError))
-        {
-            return false;
-        }
-    }
-    return true;
+    return astrDir;
 }
 
 bool CUserFolders::MakeFor(const std::string& strFile, std::string& strError)
