@@ -59,13 +59,14 @@ TEST(Pictures, GeneratorReproducesTheCommittedInstallerPictures)
     for (const auto& p : CInstallerArt::MakeAll())
     {
         ASSERT_TRUE(CBmpWriter::Write(dir.File(p.lpName), p.surface));
-        std::ifstream committed(std::string(STARCATCH_SOURCE_DIR) + "/packaging/windows/" + p.lpName,
-                                std::ios::binary);
+        std::ifstream committed(
+            std::string(STARCATCH_SOURCE_DIR) + "/packaging/windows/" + p.lpName, std::ios::binary);
         std::stringstream ss;
         ss << committed.rdbuf();
         EXPECT_TRUE(ss.str() == dir.Read(p.lpName))
             << p.lpName
-            << " differs from the generator's output: run starcatch-picgen --installer packaging/windows";
+            << " differs from the generator's output: run starcatch-picgen --installer "
+               "packaging/windows";
     }
     // The sizes NSIS's pages show unscaled.
     EXPECT_EQ(CInstallerArt::MakeWelcome().GetWidth(), 164);

@@ -36,7 +36,8 @@ TEST(UserFolders, TheXdgFoldersOrTheirPlacesUnderHome)
         const std::string strWhere = std::string(c.lpHome ? c.lpHome : "(no HOME)");
         EXPECT_EQ(CUserFolders::Path(EFolder::kConfig), c.lpConfig) << strWhere;
         EXPECT_EQ(CUserFolders::Path(EFolder::kData), strData) << strWhere;
-        EXPECT_EQ(CUserFolders::Path(EFolder::kReplays), strData.empty() ? "" : strData + "/replays");
+        EXPECT_EQ(CUserFolders::Path(EFolder::kReplays),
+                  strData.empty() ? "" : strData + "/replays");
         EXPECT_EQ(CUserFolders::File(EFolder::kConfig, "settings.ini"),
                   *c.lpConfig ? std::string(c.lpConfig) + "/settings.ini" : "");
     }
@@ -48,11 +49,14 @@ TEST(UserFolders, AFolderIsMadeWithTheMissingOnesAboveItPrivate)
 {
     CTempDir dir;
     std::string strError;
-    ASSERT_TRUE(CUserFolders::Make(dir.File("home/.local/share/starcatch/replays"), strError)) << strError;
-    ASSERT_TRUE(CUserFolders::Make(dir.File("home/.local/share/starcatch/replays"), strError)) << strError;
-    ASSERT_TRUE(CUserFolders::MakeFor(dir.File("home/.config/starcatch/settings.ini"), strError)) << strError;
-    for (const char* lpDir : {"home", "home/.local", "home/.local/share/starcatch/replays",
-                              "home/.config/starcatch"})
+    ASSERT_TRUE(CUserFolders::Make(dir.File("home/.local/share/starcatch/replays"), strError))
+        << strError;
+    ASSERT_TRUE(CUserFolders::Make(dir.File("home/.local/share/starcatch/replays"), strError))
+        << strError;
+    ASSERT_TRUE(CUserFolders::MakeFor(dir.File("home/.config/starcatch/settings.ini"), strError))
+        << strError;
+    for (const char* lpDir :
+         {"home", "home/.local", "home/.local/share/starcatch/replays", "home/.config/starcatch"})
     {
         struct stat st
         {

@@ -24,7 +24,8 @@ void Over(CDIB32& s, const CDIB32& icon, int nLeft, int nTop)
             uint32_t out = 0;
             for (int nShift = 0; nShift <= 16; nShift += 8)
             {
-                const uint32_t c = ((src >> nShift) & 0xFF) * a + ((dst >> nShift) & 0xFF) * (255 - a);
+                const uint32_t c =
+                    ((src >> nShift) & 0xFF) * a + ((dst >> nShift) & 0xFF) * (255 - a);
                 out |= ((c + 127) / 255) << nShift;
             }
             s.SetPixel(nLeft + x, nTop + y, out);

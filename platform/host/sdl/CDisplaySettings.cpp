@@ -95,7 +95,8 @@ bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) c
 {
     if (strPath.empty())
     {
-        strError = "no place for the settings (" + CUserFolders::Missing(CUserFolders::EFolder::kConfig) + ")";
+        strError = "no place for the settings (" +
+                   CUserFolders::Missing(CUserFolders::EFolder::kConfig) + ")";
         return false;
     }
     if (!CUserFolders::MakeFor(strPath, strError))
