@@ -29,13 +29,16 @@ sys.exit(not d.endswith(b"\r\n") or d.count(b"\n") != d.count(b"\r\n"))' ||
 done
 unzip -p "$zip" "$top/README.txt" | grep -q "^Starcatch $version for Windows" || fail "README.txt is not the players' one"
 
-# The setup program's version resource (UTF-16 strings).
-python3 - "$setup" "$version" <<'PY' || fail "the setup program has no version resource"
+# The setup program's version resource (UTF-16 strings), and one publisher in it and the game's.
+python3 - "$setup" "$version" "$win/Starcatch.exe" <<'PY' || fail "the setup program has no version resource"
 import sys
-data = open(sys.argv[1], 'rb').read()
-for text in ('VS_VERSION_INFO', 'FileDescription', 'Starcatch setup', 'The Starcatch developers', sys.argv[2]):
+setup, version, game = sys.argv[1:]
+data = open(setup, 'rb').read()
+for text in ('VS_VERSION_INFO', 'FileDescription', 'Starcatch setup', 'The Starcatch developers', version):
     if text.encode('utf-16-le') not in data:
         sys.exit(f'no {text}')
+if 'The Starcatch developers'.encode('utf-16-le') not in open(game, 'rb').read():
+    sys.exit('another publisher in Starcatch.exe')
 PY
 
 c=$WINEPREFIX/drive_c
