@@ -29,8 +29,9 @@ sys.exit(not d.endswith(b"\r\n") or d.count(b"\n") != d.count(b"\r\n"))' ||
 done
 unzip -p "$zip" "$top/README.txt" | grep -q "^Starcatch $version for Windows" || fail "README.txt is not the players' one"
 
-# The setup program's version resource (UTF-16 strings), and one publisher in it and the game's.
-python3 - "$setup" "$version" "$win/Starcatch.exe" <<'PY' || fail "the setup program has no version resource"
+# The setup program's version resource (UTF-16 strings) and manifest, and one publisher in it
+# and the game's.
+python3 - "$setup" "$version" "$win/Starcatch.exe" <<'PY' || fail "the setup program's version or manifest"
 import sys
 setup, version, game = sys.argv[1:]
 data = open(setup, 'rb').read()
@@ -39,6 +40,9 @@ for text in ('VS_VERSION_INFO', 'FileDescription', 'Starcatch setup', 'The Starc
         sys.exit(f'no {text}')
 if 'The Starcatch developers'.encode('utf-16-le') not in open(game, 'rb').read():
     sys.exit('another publisher in Starcatch.exe')
+# No administrator rights asked: its manifest runs it as the user who starts it.
+if b'requestedExecutionLevel level="asInvoker"' not in data:
+    sys.exit('the setup program asks for elevation')
 PY
 
 c=$WINEPREFIX/drive_c
