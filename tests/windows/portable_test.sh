@@ -40,10 +40,16 @@ rm -rf "$roaming/Starcatch"
 game=$!
 w=$(timeout 30 xdotool search --sync --onlyvisible --name '^Starcatch$' | tail -n 1) ||
   fail "no game window: $(cat "$tmp/game.log")"
-xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
+# The game stands still in the background: F2 only once the window has the focus.
+for _ in $(seq 100); do
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ] && break
+  xdotool windowactivate "$w" 2>/dev/null || xdotool windowfocus "$w" 2>/dev/null || true
+  sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ] || fail "the game's window never had the focus"
 xdotool key F2
 same=0
-for _ in $(seq 40); do
+for _ in $(seq 120); do
   sleep 1
   import -window "$w" "$tmp/got.png" 2>/dev/null || continue
   convert "$tmp/got.png" -depth 8 "rgb:$tmp/got.rgb"
