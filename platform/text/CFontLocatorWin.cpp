@@ -2,10 +2,24 @@
 
 #include "platform/store/CFileLocator.h"
 
+namespace
+{
+std::string FacePath()
+{
+    return CFileLocator::GetExecutableDir() + "\\font\\starcatch-gothic.ttf";
+}
+} // namespace
+
 // Windows has no Japanese Gothic face of the same metrics in every version: the program ships
 // the desktop's face (IPAGothic) beside itself, cut to the characters the game draws as the web
 // page's is, so it draws the same glyphs as everywhere else.
 std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector<uint32_t>&)
 {
-    return {CCandidate{CFileLocator::GetExecutableDir() + "\\font\\starcatch-gothic.ttf", 0}};
+    return {CCandidate{FacePath(), 0}};
+}
+
+std::string CFontLocator::MissingText()
+{
+    return "the font file " + FacePath() +
+           " cannot be read: unpack the whole zip again, or install Starcatch again";
 }
