@@ -63,7 +63,7 @@ for _ in $(seq 100); do
   [ -f "$game_dir/settings.ini" ] && break
   sleep 0.1
 done
-grep -qx 'Scale=2' "$game_dir/settings.ini" 2>/dev/null ||
+tr -d '\r' <"$game_dir/settings.ini" 2>/dev/null | grep -qx 'Scale=2' ||
   fail "no settings beside the program: $(ls -A "$game_dir")"
 
 for _ in $(seq 10); do
