@@ -6,8 +6,6 @@
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayRecorder.h"
-#include "platform/store/CFile.h"
-#include "platform/store/CProfile.h"
 #include "tools/headless/CHeadlessRunner.h"
 
 #include <cstdio>
@@ -57,12 +55,12 @@ int main(int argc, char** argv)
     else
     {
         CBrowserHost host;
-        std::string strIni, strError;
-        const bool bIni = CFile::ReadWhole(CApp::GetIniPath(), CProfile::kMaxFileSize, strIni,
-                                           strError) == CFile::EOpen::Opened;
+        std::string strError;
         mkdir("/replays", 0700);
-        if (recorder.Start("/replays", bIni ? &strIni : nullptr, strError))
+        if (recorder.Start("/replays", nullptr, strError))
         {
+            // Taken at the first frame: what the game has read by then.
+            recorder.SetStartSource(CReplayRecorder::GameStart(host, CApp::GetIniPath()));
             s_lpRecorder = &recorder;
             s_lpLabel = &label;
             CKeyMap::SetHook(&recorder);
@@ -73,6 +71,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
         }
         nCode = CStarcatch::Run(host);
+        recorder.SetStartSource({}); // the host goes with this block
         CKeyMap::SetHook(nullptr);
         CApp::SetFrameObserver(nullptr);
     }
