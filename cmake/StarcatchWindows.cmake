@@ -19,6 +19,8 @@ set(STB_LIBRARY starcatch_stb_write)
 # No DLL beside the program: the C and C++ runtimes and winpthreads are linked in.
 add_compile_definitions(_USE_MATH_DEFINES) # M_PI in strict C++, as glibc gives it
 add_link_options(-static)
+# No link time in the program files: two builds of the same sources give the same bytes.
+add_link_options(-Wl,--no-insert-timestamp)
 
 # The kit's NameWin.cpp twins are chosen by starcatch_twins() (cmake/StarcatchTwins.cmake);
 # what Windows adds besides them is here.

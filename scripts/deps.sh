@@ -29,9 +29,10 @@ sbuild)
   ;;
 windows)
   # mingw-w64's posix thread model (std::mutex), its zlib, dpkg-source to unpack SDL's source
-  # package, NSIS for the installer; the headers and the font are the desktop's.
+  # package, NSIS for the installer; the headers and the font are the desktop's, cut by
+  # fontTools as for the web page.
   packages=(cmake g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev xz-utils nsis
-    libstb-dev nlohmann-json3-dev fonts-ipafont-gothic python3)
+    libstb-dev nlohmann-json3-dev fonts-ipafont-gothic python3 python3-fonttools)
   ;;
 web)
   # Emscripten builds the page, fontTools cuts the face and brotli packs the files; the

@@ -2,7 +2,10 @@
 # Builds Starcatch for 64-bit Windows with Debian's mingw-w64 into BUILD_DIR (default
 # build/windows): SDL 2 from Debian's own source package, built once into the build tree and
 # reused, then the game, starcatch-headless and (unless --no-packages) the portable zip and the
-# installer. Extra arguments after the directory go to CMake's configure step.
+# installer. Extra arguments after the directory go to CMake's configure step. The programs and
+# packages are the same, byte for byte, wherever they are built: SOURCE_DATE_EPOCH (the times
+# in the packages) defaults to the last commit's time, or the changelog's date outside a git
+# checkout.
 # Usage: scripts/windows.sh [--no-packages] [BUILD_DIR [CMAKE_ARGS...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +13,14 @@ src=$PWD
 packages=1
 if [ "${1:-}" = --no-packages ]; then packages=0; shift; fi
 scripts/deps.sh windows
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  if command -v git >/dev/null 2>&1 && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  else
+    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)
+  fi
+fi
+export SOURCE_DATE_EPOCH
 mkdir -p "${1:-build/windows}"
 dir=$(cd "${1:-build/windows}" && pwd)
 shift || true
@@ -78,7 +89,7 @@ if [ ! -e "$sdl/built-$sdl_version-$sdl_pads" ]; then
 fi
 
 cmake -S "$src" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DSTARCATCH_WERROR=ON -DSTARCATCH_SDL2_PREFIX="$sdl" "$@" >/dev/null
+  -DSTARCATCH_WERROR=ON -DSTARCATCH_REPRODUCIBLE=ON -DSTARCATCH_SDL2_PREFIX="$sdl" "$@" >/dev/null
 cmake --build "$dir" -j "$jobs"
 if [ "$packages" = 1 ]; then
   (cd "$dir" && cpack -G "ZIP;NSIS" >/dev/null)

@@ -47,7 +47,7 @@ def make_font(full, texts, out):
     options.name_languages = ['*']
     options.notdef_outline = True
     options.recalc_timestamp = False
-    font = TTFont(full)
+    font = TTFont(full, recalcTimestamp=False)  # the same bytes from every build
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(ord(c) for c in text_characters(texts)))
     subsetter.subset(font)

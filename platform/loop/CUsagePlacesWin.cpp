@@ -12,6 +12,8 @@ const char* CUsagePlaces::Text()
            "  %APPDATA%\\Starcatch\\replays\\*.keys\n"
            "                            every game played, recorded (starcatch-headless.exe\n"
            "                            --keys FILE replays one with its trace)\n"
+           "  portable.txt              beside the program (as the zip has it): settings.ini\n"
+           "                            and replays\\ are kept beside the program instead\n"
            "  data\\*.bmp                pictures: the current folder, then the program's\n"
            "  font\\                     the font and its licence, beside the program\n"
            "Environment:\n"

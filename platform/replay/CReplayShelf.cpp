@@ -4,6 +4,7 @@
 #include "platform/store/CFile.h"
 #include "platform/store/CIniText.h"
 #include "platform/store/CMessageText.h"
+#include "platform/store/CUserFolders.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +38,22 @@ bool Word(const std::string& s, size_t& i, const char* lpWord)
     return true;
 }
 } // namespace
+
+std::string CReplayShelf::DefaultDir()
+{
+    return CUserFolders::Path(CUserFolders::EFolder::kReplays);
+}
+
+bool CReplayShelf::Prepare(const std::string& strDir, std::string& strError)
+{
+    if (strDir.empty())
+    {
+        strError = "no place for recordings (" +
+                   CUserFolders::Missing(CUserFolders::EFolder::kReplays) + ")";
+        return false;
+    }
+    return CUserFolders::Make(strDir, strError);
+}
 
 int CReplayShelf::ReadKeep(const std::string& strSettingsPath, std::string& strWarning)
 {

@@ -15,10 +15,10 @@ class CReplayShelf
     static constexpr int kDefaultKeep = 20;
     static constexpr int kMaxKeep = 100000;
 
-    // $XDG_DATA_HOME/starcatch/replays (by default ~/.local/share/starcatch/replays); "" when
-    // neither is set.
+    // The replays folder of CUserFolders (by default ~/.local/share/starcatch/replays); ""
+    // when the environment gives none.
     static std::string DefaultDir();
-    // Makes the folder and the ones above it up to the data folder, the user's own only.
+    // Makes the folder and the missing ones above it, the user's own only.
     static bool Prepare(const std::string& strDir, std::string& strError);
     // How many to keep: [Replays] Keep in the settings file (0 turns recording off). A value
     // out of range is said in strWarning, and the default kept.

@@ -1,63 +1,13 @@
 #include "platform/replay/CReplayShelf.h"
 
-#include "platform/store/CSafeFile.h"
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The replays folder on a system of XDG folders: where it is, how it is made, what is in it.
-
-std::string CReplayShelf::DefaultDir()
-{
-    const char* lpData = std::getenv("XDG_DATA_HOME");
-    if (lpData && lpData[0] == '/')
-    {
-        return std::string(lpData) + "/starcatch/replays";
-    }
-    const char* lpHome = std::getenv("HOME");
-    if (lpHome && lpHome[0] == '/')
-    {
-        return std::string(lpHome) + "/.local/share/starcatch/replays";
-    }
-    return {};
-}
-
-bool CReplayShelf::Prepare(const std::string& strDir, std::string& strError)
-{
-    if (strDir.empty() || strDir.rfind('/') == std::string::npos)
-    {
-        strError = "no place for recordings (neither XDG_DATA_HOME nor HOME is set)";
-        return false;
-    }
-    // The missing folders above ours too (~/.local/share may not be there yet), and ours and
-    // the game's data folder, which must be the user's own.
-    std::vector<std::string> astrDir{strDir, strDir.substr(0, strDir.rfind('/'))};
-    struct stat st
-    {
-    };
-    for (std::string s = astrDir.back(); s.rfind('/') != std::string::npos && s.rfind('/') > 0;)
-    {
-        s = s.substr(0, s.rfind('/'));
-        if (stat(s.c_str(), &st) == 0)
-        {
-            break;
-        }
-        astrDir.push_back(s);
-    }
-    for (auto it = astrDir.rbegin(); it != astrDir.rend(); ++it)
-    {
-        if (!CSafeFile::MakeOwnDir(*it, strError))
-        {
-            return false;
-        }
-    }
-    return true;
-}
+// The replays folder on a POSIX system: what is in it.
 
 std::tm CReplayShelf::LocalTime(time_t nTime)
 {

@@ -1,38 +1,15 @@
 #include "platform/replay/CReplayShelf.h"
 
-#include "platform/store/CSafeFile.h"
 #include "platform/store/CWinText.h"
 
-#include <cstdlib>
 #include <windows.h>
 
-// The replays folder on Windows: in the user's roaming application data, beside the settings.
+// The replays folder on Windows: what is in it.
 namespace
 {
 // FILETIME counts 100 ns from 1601; the times compared count from 1970.
 constexpr uint64_t kEpochDifference = 116444736000000000ULL;
 } // namespace
-
-std::string CReplayShelf::DefaultDir()
-{
-    const wchar_t* lpAppData = _wgetenv(L"APPDATA");
-    if (!lpAppData || !*lpAppData)
-    {
-        return {};
-    }
-    return CWinText::Utf8(lpAppData) + "\\Starcatch\\replays";
-}
-
-bool CReplayShelf::Prepare(const std::string& strDir, std::string& strError)
-{
-    const std::string strParent = CWinText::DirOf(strDir);
-    if (strDir.empty() || strParent == ".")
-    {
-        strError = "no place for recordings (APPDATA is not set)";
-        return false;
-    }
-    return CSafeFile::MakeOwnDir(strParent, strError) && CSafeFile::MakeOwnDir(strDir, strError);
-}
 
 std::tm CReplayShelf::LocalTime(time_t nTime)
 {

@@ -6,12 +6,13 @@ namespace
 {
 std::string FacePath()
 {
-    return CFileLocator::GetExecutableDir() + "\\font\\ipag.ttf";
+    return CFileLocator::GetExecutableDir() + "\\font\\starcatch-gothic.ttf";
 }
 } // namespace
 
 // Windows has no Japanese Gothic face of the same metrics in every version: the program ships
-// the desktop's face (IPAGothic) beside itself, so it draws the same glyphs as everywhere else.
+// the desktop's face (IPAGothic) beside itself, cut to the characters the game draws as the web
+// page's is, so it draws the same glyphs as everywhere else.
 std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector<uint32_t>&)
 {
     return {CCandidate{FacePath(), 0}};

@@ -2,6 +2,7 @@
 #include "tests/CTempDir.h"
 #include "tools/headless/CPngWriter.h"
 #include "tools/picgen/CBmpWriter.h"
+#include "tools/picgen/CInstallerArt.h"
 #include "tools/picgen/CPictureGenerator.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,28 @@ TEST(Pictures, GeneratorReproducesTheCommittedFiles)
         EXPECT_TRUE(ss.str() == dir.Read(p.lpName))
             << p.lpName << " differs from the generator's output: run starcatch-picgen data";
     }
+}
+
+TEST(Pictures, GeneratorReproducesTheCommittedInstallerPictures)
+{
+    CTempDir dir;
+    for (const auto& p : CInstallerArt::MakeAll())
+    {
+        ASSERT_TRUE(CBmpWriter::Write(dir.File(p.lpName), p.surface));
+        std::ifstream committed(
+            std::string(STARCATCH_SOURCE_DIR) + "/packaging/windows/" + p.lpName, std::ios::binary);
+        std::stringstream ss;
+        ss << committed.rdbuf();
+        EXPECT_TRUE(ss.str() == dir.Read(p.lpName))
+            << p.lpName
+            << " differs from the generator's output: run starcatch-picgen --installer "
+               "packaging/windows";
+    }
+    // The sizes NSIS's pages show unscaled.
+    EXPECT_EQ(CInstallerArt::MakeWelcome().GetWidth(), 164);
+    EXPECT_EQ(CInstallerArt::MakeWelcome().GetHeight(), 314);
+    EXPECT_EQ(CInstallerArt::MakeHeader().GetWidth(), 150);
+    EXPECT_EQ(CInstallerArt::MakeHeader().GetHeight(), 57);
 }
 
 TEST(Pictures, GeneratorReproducesTheCommittedIcons)

@@ -7,10 +7,23 @@ build=$(cd "$1" && pwd)
 . "$(dirname "$0")/wine.sh"
 cd "$win"
 wine ./kit_tests_windows.exe --gtest_brief=1
-
-# A write that fails is said once per run, naming the file: here a folder has the file's name.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+
+# A copy of the program with portable.txt beside it, in a folder named beyond ASCII: its
+# settings and replays are kept beside it.
+portable="$tmp/Café ゲーム"
+mkdir "$portable"
+cp kit_tests_windows.exe "$portable/"
+echo portable >"$portable/portable.txt"
+(cd "$tmp" && wine "$portable/kit_tests_windows.exe" --gtest_filter='WindowsUserFolders.*' \
+  >"$tmp/portable.log" 2>&1) || fail "the portable copy: $(cat "$tmp/portable.log")"
+grep -q 'SKIPPED.*1 test' "$tmp/portable.log" && grep -q 'PASSED.*1 test' "$tmp/portable.log" &&
+  [ -f "$portable/settings.ini" ] && [ -d "$portable/replays" ] ||
+  fail "the portable copy kept nothing beside itself: $(cat "$tmp/portable.log")"
+echo "a portable copy keeps its settings and replays beside itself"
+
+# A write that fails is said once per run, naming the file: here a folder has the file's name.
 mkdir "$tmp/Starcatch.ini"
 printf '10 F2 down\n12 F2 up\n' >"$tmp/keys.txt"
 (cd "$tmp" && wine "$win/starcatch-headless.exe" --frames 120 --keys keys.txt 2>stderr.txt) ||

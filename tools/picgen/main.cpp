@@ -1,19 +1,25 @@
-// Writes data/ball.bmp, data/star.bmp and data/title.bmp into the given directory, or with
-// --icons the application icons as starcatch-SIZE.png.
+// Writes data/ball.bmp, data/star.bmp and data/title.bmp into the given directory, with
+// --icons the application icons as starcatch-SIZE.png, or with --installer the Windows
+// installer's welcome.bmp and header.bmp.
 #include "tools/headless/CPngWriter.h"
 #include "tools/picgen/CBmpWriter.h"
+#include "tools/picgen/CInstallerArt.h"
 #include "tools/picgen/CPictureGenerator.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     const bool bIcons = argc == 3 && std::string(argv[1]) == "--icons";
-    if (argc != 2 && !bIcons)
+    const bool bInstaller = argc == 3 && std::string(argv[1]) == "--installer";
+    if (argc != 2 && !bIcons && !bInstaller)
     {
         std::fputs("usage: starcatch-picgen OUTPUT_DIR\n"
-                   "       starcatch-picgen --icons OUTPUT_DIR\n",
+                   "       starcatch-picgen --icons OUTPUT_DIR\n"
+                   "       starcatch-picgen --installer OUTPUT_DIR\n",
                    stderr);
         return 2;
     }
@@ -32,7 +38,19 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    for (const auto& out : CPictureGenerator::MakeAll())
+    std::vector<CInstallerArt::CPicture> aPicture;
+    if (bInstaller)
+    {
+        aPicture = CInstallerArt::MakeAll();
+    }
+    else
+    {
+        for (auto& out : CPictureGenerator::MakeAll())
+        {
+            aPicture.push_back({out.lpName, std::move(out.surface)});
+        }
+    }
+    for (const auto& out : aPicture)
     {
         const std::string strPath = strDir + "/" + out.lpName;
         if (!CBmpWriter::Write(strPath, out.surface))

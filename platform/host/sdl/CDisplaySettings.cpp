@@ -5,6 +5,7 @@
 #include "platform/store/CMessageText.h"
 #include "platform/store/CProfile.h"
 #include "platform/store/CSafeFile.h"
+#include "platform/store/CUserFolders.h"
 
 #include <cstdlib>
 
@@ -19,6 +20,11 @@ bool IsNumber(const std::string& s)
            s.find_first_not_of("0123456789", i) == std::string::npos;
 }
 } // namespace
+
+std::string CDisplaySettings::DefaultPath()
+{
+    return CUserFolders::File(CUserFolders::EFolder::kConfig, "settings.ini");
+}
 
 bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
 {
@@ -89,10 +95,11 @@ bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) c
 {
     if (strPath.empty())
     {
-        strError = "no place for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
+        strError = "no place for the settings (" +
+                   CUserFolders::Missing(CUserFolders::EFolder::kConfig) + ")";
         return false;
     }
-    if (!MakeFolders(strPath, strError))
+    if (!CUserFolders::MakeFor(strPath, strError))
     {
         return false;
     }

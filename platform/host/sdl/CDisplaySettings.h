@@ -4,9 +4,9 @@
 
 #include <string>
 
-// The player's display choices, kept apart from the game's progress file:
-// $XDG_CONFIG_HOME/starcatch/settings.ini (by default ~/.config/starcatch/settings.ini;
-// %APPDATA%\Starcatch\settings.ini on Windows),
+// The player's display choices, kept apart from the game's progress file: settings.ini in the
+// user's config folder (CUserFolders: by default ~/.config/starcatch/settings.ini;
+// %APPDATA%\Starcatch\settings.ini on Windows, or beside the portable program),
 // section [Display], keys Scale (the window's whole-number scale), Fullscreen (0 or 1) and Fit
 // (whole or aspect: how full screen uses a screen that a whole scale would fill too little).
 class CDisplaySettings
@@ -19,16 +19,11 @@ class CDisplaySettings
     bool m_bFullscreen = false;
     CDisplayLayout::EFit m_eFit = CDisplayLayout::EFit::kAspect;
 
-    // "" when neither XDG_CONFIG_HOME nor HOME gives a place.
+    // "" when the environment gives no place.
     static std::string DefaultPath();
     // A missing file leaves the defaults and says nothing. An unreadable file, or a value out
     // of range, is ignored with the reason in strWarning (one line); the rest is still used.
     bool Load(const std::string& strPath, std::string& strWarning);
     // Replaces the file atomically, making its directory (0700) when needed.
     bool Save(const std::string& strPath, std::string& strError) const;
-
-  private:
-    // Makes the folders strPath goes in where they are missing (CDisplaySettingsPlace.cpp,
-    // and its twin for each system).
-    static bool MakeFolders(const std::string& strPath, std::string& strError);
 };
