@@ -4,6 +4,7 @@
 #include "Starcatch/CApp.h"
 #include "Starcatch/CReplayLabel.h"
 #include "Starcatch/CStarcatch.h"
+#include "web/CPageFrames.h"
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayFile.h"
@@ -71,9 +72,12 @@ int Replay(const std::string& strFile)
     CBrowserHost host;
     std::string strStore = replay.GetIni();
     CApp::SetStoreText(&strStore);
+    CPageFrames frames;
+    CApp::SetFrameObserver(&frames);
     CReplayHost replayHost(host, replay.GetScript(), replay.GetFrameCount(),
                            replay.GetKeyBindings());
     const int nCode = CStarcatch::Run(replayHost);
+    CApp::SetFrameObserver(nullptr);
     CApp::SetStoreText(nullptr);
     return nCode;
 }
@@ -84,7 +88,8 @@ int main(int argc, char** argv)
     std::vector<std::string> astrArg(argv + 1, argv + argc);
     int nCode;
     CReplayRecorder recorder;
-    CReplayLabel label;
+    CPageFrames frames;
+    CReplayLabel label(&frames);
     if (!astrArg.empty() && astrArg[0] == "--test")
     {
         astrArg.erase(astrArg.begin());
@@ -112,6 +117,7 @@ int main(int argc, char** argv)
         else
         {
             std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
+            CApp::SetFrameObserver(&frames);
         }
         nCode = CStarcatch::Run(host);
         CKeyMap::SetHook(nullptr);

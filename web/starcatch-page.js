@@ -306,6 +306,7 @@
     },
     onAbort: (what) => fail('Starcatch stopped because of an error. Try again to start it anew.', what),
     starcatchPresent: present,
+    starcatchFrameEnd: () => { window.starcatchGameFrames = (window.starcatchGameFrames || 0) + 1; },
     starcatchWaitFrame: waitFrame,
     starcatchWaitEvents: waitEvents,
     starcatchReadPads: readPads,

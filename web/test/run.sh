@@ -16,4 +16,4 @@ trap 'rm -rf "$scripts"' EXIT
 STARCATCH_SAVE_SCRIPTS="$scripts" "$build/tests/flow_tests" >/dev/null
 cd "$here"
 STARCATCH_SITE="$(cd "$site" && pwd)" STARCATCH_HEADLESS="$build/starcatch-headless" \
-  STARCATCH_SCRIPTS="$scripts" node --test browser.test.mjs
+  STARCATCH_SCRIPTS="$scripts" node --test browser.test.mjs page.test.mjs

@@ -68,12 +68,17 @@ int CBrowserHost::OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void*
         }
         return EM_FALSE;
     }
-    lpHost->m_abDown[static_cast<size_t>(nCode)] = bDown;
+    const size_t n = static_cast<size_t>(nCode);
+    if (bDown && !lpHost->m_abDown[n] && lpHost->m_abReported[n])
+    {
+        lpHost->m_abAgain[n] = true; // the last snapshot had it down: the next has it up first
+    }
+    lpHost->m_abDown[n] = bDown;
     lpHost->m_bFocusLost = false; // a key reached the page: it has the focus
     if (bDown)
     {
         // A tap shorter than a frame still counts as one frame down.
-        lpHost->m_abLatched[static_cast<size_t>(nCode)] = true;
+        lpHost->m_abLatched[n] = true;
     }
     return EM_TRUE; // the game's key: no scrolling, no browser feature
 }
@@ -82,6 +87,7 @@ void CBrowserHost::ReleaseAllKeys()
 {
     m_abDown.fill(false);
     m_abLatched.fill(false);
+    m_abAgain.fill(false);
 }
 
 int CBrowserHost::OnFocus(int nType, const EmscriptenFocusEvent*, void* lpThis)
@@ -130,9 +136,13 @@ void CBrowserHost::GetKeyboardState(CKeyboardState& state)
 {
     for (size_t i = 0; i < state.size(); ++i)
     {
-        state[i] = m_abDown[i] || m_abLatched[i];
+        // Pressed anew since a snapshot that had it down: this one has it up and the next down,
+        // so that a second press is a press too.
+        state[i] = !m_abAgain[i] && (m_abDown[i] || m_abLatched[i]);
+        m_abLatched[i] = m_abAgain[i];
     }
-    m_abLatched.fill(false);
+    m_abAgain.fill(false);
+    m_abReported = state;
 }
 
 void CBrowserHost::Convert(const CDIB32& frame, const CRect& rc)

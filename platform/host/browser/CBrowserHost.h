@@ -52,7 +52,9 @@ class CBrowserHost : public CHost
                             void* lpThis);
 
     CKeyboardState m_abDown{};
-    CKeyboardState m_abLatched{}; // keys that went down since the last snapshot
+    CKeyboardState m_abLatched{};  // keys that went down since the last snapshot
+    CKeyboardState m_abAgain{};    // pressed anew since a snapshot that had them down
+    CKeyboardState m_abReported{}; // the last snapshot
     // The canvas's picture as its R, G, B, A bytes; only changed rectangles are converted.
     void Convert(const CDIB32& frame, const CRect& rc);
 
