@@ -4,7 +4,8 @@
 // events, plays a recording the player opens, keeps the page offline-ready, and runs the test
 // mode (?test=KEYSCRIPT&frames=N[&ini=INIFILE]), which replays a key script on a virtual clock
 // and leaves the same trace as starcatch-headless in window.starcatchTrace. ?log=pause writes
-// the game's pause lines (kept in window.starcatchLog with its other lines).
+// the game's pause lines (kept in window.starcatchLog with its other lines); ?hold=1 waits
+// for window.starcatchRelease() to start the game.
 'use strict';
 (function () {
   const keyCodes = window.starcatchKeyCodes;
@@ -301,8 +302,13 @@
       }
     }],
     onRuntimeInitialized: () => {
-      window.starcatchStartedAt = performance.now(); // the files are loaded: main starts now
-      Module.callMain(args);
+      const start = () => {
+        window.starcatchStartedAt = performance.now(); // the files are loaded: main starts now
+        Module.callMain(args);
+      };
+      // ?hold=1: a test starts the game (window.starcatchRelease) once it is ready for frame 1.
+      if (params.get('hold') === '1') window.starcatchRelease = start;
+      else start();
     },
     onAbort: (what) => fail('Starcatch stopped because of an error. Try again to start it anew.', what),
     starcatchPresent: present,
