@@ -29,9 +29,10 @@ let unreachable = false; // the server drops every connection, as a network gone
 const children = [];
 
 before(async () => {
+  // The first prefix that matches serves: the scripts' before the site's.
   ({ server, origin } = await startServer(site, {
-    '/': (req, res) => (unreachable ? req.socket.destroy() : serveFile(site, '/', req, res)),
     '/scripts/': (req, res) => serveFile(scriptDir, '/scripts/', req, res),
+    '/': (req, res) => (unreachable ? req.socket.destroy() : serveFile(site, '/', req, res)),
   }));
 });
 
@@ -134,13 +135,15 @@ async function webkit() {
     }
   }
   const run = (fn, ...args) => driver.executeScript(`return (${fn}).apply(null, arguments)`, ...args);
+  // Only whether it holds comes back: a state may be a whole frame's pixels.
+  const holds = (fn, ...args) => driver.executeScript(`return Boolean((${fn}).apply(null, arguments))`, ...args);
   const keys = { Escape: '\uE00C', Enter: '\uE007', Space: ' ', KeyP: 'p' };
   return {
     goto: (url) => driver.get(url),
     run,
     until: async (fn, ms, ...args) => {
       const end = Date.now() + ms;
-      while (!(await run(fn, ...args))) {
+      while (!(await holds(fn, ...args))) {
         if (Date.now() > end) throw new Error(`no ${fn} within ${ms} ms`);
         await new Promise((r) => setTimeout(r, 50));
       }
@@ -172,7 +175,12 @@ for (const [engine, open] of [['Firefox', firefox], ['WebKit', webkit]]) {
       await b?.close();
       console.log(`${engine}: ${((Date.now() - started) / 1000).toFixed(0)} s`);
     });
-    const skip = () => (b ? false : `${engine} is not installed`);
+    // Where CI runs, scripts/deps.sh test has installed both: a missing one fails there.
+    const skip = () => {
+      if (b) return false;
+      assert.notEqual(process.env.CI, 'true', `${engine} is not installed (scripts/deps.sh test installs it)`);
+      return `${engine} is not installed`;
+    };
 
     test('the title, frame for frame the desktop one', async (t) => {
       if (skip()) return t.skip(skip());
