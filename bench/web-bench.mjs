@@ -69,7 +69,9 @@ const firstFrameAt = (page) => page.waitForFunction(() => window.starcatchFirstF
   await cdp.send('Network.enable');
   const urls = new Map();
   const rows = [];
-  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname));
+  cdp.on('Network.responseReceived', (e) => {
+    if (e.response.url.startsWith(origin)) urls.set(e.requestId, new URL(e.response.url).pathname); // not the game's blob
+  });
   cdp.on('Network.loadingFinished', (e) => rows.push({ file: urls.get(e.requestId), wire: e.encodedDataLength }));
   await page.goto(origin + '/');
   await firstFrameAt(page);
@@ -195,23 +197,35 @@ const firstFrameAt = (page) => page.waitForFunction(() => window.starcatchFirstF
 // ---- Processor time at the title, 20 s after 3 s to settle: the tab's renderer and the GPU
 // process (as Chromium's own process list counts them), then the desktop window's.
 {
-  const cdp = await browser.newBrowserCDPSession();
-  const cpu = async () => new Map((await cdp.send('SystemInfo.getProcessInfo')).processInfo
-    .map((p) => [p.id, { type: p.type, time: p.cpuTime }]));
+  // Chromium's processes by their type, with their processor time from /proc (seconds).
+  const ticks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+  const cpu = () => {
+    const all = new Map();
+    for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+      try {
+        const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+        const type = /--type=([\w-]+)/.exec(cmd)?.[1];
+        if (!type || !/chrom/.test(cmd.split('\0')[0])) continue;
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+        all.set(pid, { type, time: (Number(stat[11]) + Number(stat[12])) / ticks });
+      } catch (e) { /* gone */ }
+    }
+    return all;
+  };
   const context = await browser.newContext();
+  const before = cpu();
   const page = await context.newPage();
-  const before = await cpu();
   await page.goto(origin + '/');
   await firstFrameAt(page);
-  const mine = [...(await cpu())].filter(([id, p]) => p.type === 'renderer' && !before.has(id)).map(([id]) => id);
+  const mine = [...cpu()].filter(([id, p]) => p.type === 'renderer' && !before.has(id)).map(([id]) => id);
   await page.waitForTimeout(3000);
-  const start = await cpu();
+  const start = cpu();
   const t0 = Date.now();
   await page.waitForTimeout(20000);
-  const end = await cpu();
+  const end = cpu();
   const seconds = (Date.now() - t0) / 1000;
   const share = (ids) => ids.reduce((n, id) => n + (end.get(id)?.time ?? 0) - (start.get(id)?.time ?? 0), 0) / seconds * 100;
-  const gpu = [...end].filter(([, p]) => p.type === 'gpu').map(([id]) => id);
+  const gpu = [...end].filter(([, p]) => p.type === 'gpu-process').map(([id]) => id);
   console.log(`processor time at the title: the tab's renderer ${share(mine).toFixed(2)} %, the GPU process ${share(gpu).toFixed(2)} % of a core`);
   await context.close();
   if (process.argv[3]) {

@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { serveFile, startServer } from './static-server.mjs';
-import { clearScript, desktopTrace, eventsOf, frameCrc, keyNames, scripts } from './common.mjs';
+import { clearScript, desktopTrace, eventsOf, frameCrc, keyNames, pageCrc, scripts } from './common.mjs';
 
 const site = process.env.STARCATCH_SITE;
 const scriptDir = process.env.STARCATCH_SCRIPTS;
@@ -111,24 +111,9 @@ test('every flow script gives the desktop trace in the test mode', async () => {
 });
 
 // The CRC of what the canvas shows, taken in the page (as frameCrc takes it).
-function canvasCrc(page) {
-  return page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const table = Array.from({ length: 256 }, (_, n) => {
-      let k = n;
-      for (let i = 0; i < 8; i++) k = k & 1 ? 0xedb88320 ^ (k >>> 1) : k >>> 1;
-      return k >>> 0;
-    });
-    let crc = 0xffffffff;
-    for (let i = 0; i < rgba.length; i += 4) {
-      crc = table[(crc ^ rgba[i + 2]) & 0xff] ^ (crc >>> 8);
-      crc = table[(crc ^ rgba[i + 1]) & 0xff] ^ (crc >>> 8);
-      crc = table[(crc ^ rgba[i]) & 0xff] ^ (crc >>> 8);
-      crc = table[crc & 0xff] ^ (crc >>> 8);
-    }
-    return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
-  });
+async function canvasCrc(page) {
+  await page.evaluate(pageCrc);
+  return page.evaluate(() => window.testCanvasCrc());
 }
 
 // Steps the page's own clock (installed before it loaded) until n frames were presented, so

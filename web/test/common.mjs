@@ -85,3 +85,27 @@ export function eventsOf(keys) {
 export const keyNames = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
   Space: 'Space', Enter: 'Enter', F2: 'F2', F3: 'F3', KP2: 'Numpad2', KP4: 'Numpad4', KP6: 'Numpad6',
   KP8: 'Numpad8', KPEnter: 'NumpadEnter' };
+
+// Run in a page: window.testCrcOf(rgba) takes a frame's CRC as the desktop trace does, and
+// window.testCanvasCrc() that of what the canvas shows.
+export function pageCrc() {
+  const table = Array.from({ length: 256 }, (_, n) => {
+    let k = n;
+    for (let i = 0; i < 8; i++) k = k & 1 ? 0xedb88320 ^ (k >>> 1) : k >>> 1;
+    return k >>> 0;
+  });
+  window.testCrcOf = (rgba) => {
+    let crc = 0xffffffff;
+    for (let i = 0; i < rgba.length; i += 4) {
+      crc = table[(crc ^ rgba[i + 2]) & 0xff] ^ (crc >>> 8);
+      crc = table[(crc ^ rgba[i + 1]) & 0xff] ^ (crc >>> 8);
+      crc = table[(crc ^ rgba[i]) & 0xff] ^ (crc >>> 8);
+      crc = table[crc & 0xff] ^ (crc >>> 8);
+    }
+    return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
+  };
+  window.testCanvasCrc = () => {
+    const c = document.getElementById('screen');
+    return window.testCrcOf(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  };
+}

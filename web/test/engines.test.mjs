@@ -16,7 +16,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { Builder } from 'selenium-webdriver';
 import { serveFile, startServer } from './static-server.mjs';
-import { clearScript, desktopTrace, eventsOf, scripts } from './common.mjs';
+import { clearScript, desktopTrace, eventsOf, pageCrc, scripts } from './common.mjs';
 
 const site = process.env.STARCATCH_SITE;
 const scriptDir = process.env.STARCATCH_SCRIPTS;
@@ -41,29 +41,9 @@ after(async () => {
   server?.close();
 });
 
-// In the page: the CRC of the canvas as the desktop trace takes a frame, and a stepper that
-// presses a key script's keys at the end of the frame before theirs, noting the canvas's CRC
-// at the frames asked for.
-function pageHelpers() {
-  const table = Array.from({ length: 256 }, (_, n) => {
-    let k = n;
-    for (let i = 0; i < 8; i++) k = k & 1 ? 0xedb88320 ^ (k >>> 1) : k >>> 1;
-    return k >>> 0;
-  });
-  window.testCanvasCrc = () => {
-    const c = document.getElementById('screen');
-    return window.testCrcOf(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
-  };
-  window.testCrcOf = (rgba) => {
-    let crc = 0xffffffff;
-    for (let i = 0; i < rgba.length; i += 4) {
-      crc = table[(crc ^ rgba[i + 2]) & 0xff] ^ (crc >>> 8);
-      crc = table[(crc ^ rgba[i + 1]) & 0xff] ^ (crc >>> 8);
-      crc = table[(crc ^ rgba[i]) & 0xff] ^ (crc >>> 8);
-      crc = table[crc & 0xff] ^ (crc >>> 8);
-    }
-    return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
-  };
+// In the page: a stepper that presses a key script's keys at the end of the frame before
+// theirs, noting the canvas's CRC at the frames asked for (pageCrc first).
+function pageStepper() {
   window.testStep = (events, checks, codes) => {
     window.testCrcs = {};
     const frameEnd = Module.starcatchFrameEnd;
@@ -91,6 +71,7 @@ async function firefox() {
     until: (fn, ms, ...args) => page.waitForFunction(fn, { timeout: ms, polling: 50 }, ...args),
     click: (selector) => page.click(selector),
     press: (key) => page.keyboard.press(key),
+    tap: (x, y) => page.touchscreen.tap(x, y),
     close: () => browser.close(),
   };
 }
@@ -150,6 +131,7 @@ async function webkit() {
     },
     click: async (selector) => (await driver.findElement({ css: selector })).click(),
     press: (key) => driver.actions().sendKeys(keys[key]).perform(),
+    tap: null, // WebKitWebDriver drives a mouse and keys, no touch
     close: () => driver.quit(),
   };
 }
@@ -160,7 +142,8 @@ async function loaded(b) {
   await b.until(() => window.starcatchFirstFrame || window.starcatchError, 60000);
   const error = await b.run(() => window.starcatchError);
   assert.ok(!error, error);
-  await b.run(pageHelpers);
+  await b.run(pageCrc);
+  await b.run(pageStepper);
 }
 
 for (const [engine, open] of [['Firefox', firefox], ['WebKit', webkit]]) {
@@ -200,7 +183,8 @@ for (const [engine, open] of [['Firefox', firefox], ['WebKit', webkit]]) {
       // The page holds the game's start until the stepper is in place.
       await b.goto(origin + '/?hold=1');
       await b.until(() => window.starcatchRelease || window.starcatchError, 60000);
-      await b.run(pageHelpers);
+      await b.run(pageCrc);
+      await b.run(pageStepper);
       await b.run((e, c) => {
         window.testStep(e, c, window.starcatchKeyCodes);
         window.starcatchRelease();
@@ -250,6 +234,27 @@ for (const [engine, open] of [['Firefox', firefox], ['WebKit', webkit]]) {
       const frames = await b.run(() => window.starcatchGameFrames);
       await b.until((n) => window.starcatchGameFrames > n + 3 || window.starcatchDone, 10000, frames);
       assert.ok(!(await b.run(() => window.starcatchDone)), 'the game ended');
+    });
+
+    test('touch: the controls come with the first touch, and Pause pauses and goes on', async (t) => {
+      if (skip()) return t.skip(skip());
+      if (!b.tap) return t.skip(`${engine}'s driver has no touch`);
+      await b.goto(origin + '/?log=pause');
+      await loaded(b);
+      const centre = (selector) => b.run((sel) => {
+        const r = document.querySelector(sel).getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      }, selector);
+      let p = await centre('#screen');
+      await b.tap(p.x, p.y);
+      await b.until(() => document.body.classList.contains('touch'), 10000);
+      const said = (what) => b.until((w) => window.starcatchLog.some((l) => l.includes(w)), 30000, what)
+        .then(() => b.run((w) => Number(/at frame (\d+)/.exec(window.starcatchLog.find((l) => l.includes(w)))[1]), what));
+      p = await centre('#keys [data-key="Pause"]');
+      await b.tap(p.x, p.y);
+      const paused = await said('paused by hand');
+      await b.tap(p.x, p.y);
+      assert.equal(await said('going on'), paused);
     });
 
     test('after one visit a reload plays with the server gone', async (t) => {

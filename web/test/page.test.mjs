@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { serveFile, startServer } from './static-server.mjs';
-import { desktopTrace, scripts } from './common.mjs';
+import { desktopTrace, pageCrc, scripts } from './common.mjs';
 
 const site = process.env.STARCATCH_SITE;
 
@@ -200,20 +200,8 @@ test('a recording opened on the page plays to the desktop runner\'s last frame a
   await page.waitForFunction(() => window.starcatchDone, null, { timeout: 120000 });
   assert.equal(await page.evaluate(() => window.starcatchExitCode), 0);
   assert.equal(await page.evaluate(() => window.starcatchGameFrames), want.length);
-  const crc = await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let k = 0xffffffff;
-    const table = Array.from({ length: 256 }, (_, n) => {
-      let v = n;
-      for (let i = 0; i < 8; i++) v = v & 1 ? 0xedb88320 ^ (v >>> 1) : v >>> 1;
-      return v >>> 0;
-    });
-    for (let i = 0; i < rgba.length; i += 4) {
-      for (const b of [rgba[i + 2], rgba[i + 1], rgba[i], 0]) k = table[(k ^ b) & 0xff] ^ (k >>> 8);
-    }
-    return ((k ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
-  });
+  await page.evaluate(pageCrc);
+  const crc = await page.evaluate(() => window.testCanvasCrc());
   assert.equal(crc, want.filter((c) => c).pop(), 'the last frame is not the desktop\'s');
   assert.deepEqual(await page.evaluate(() => window.starcatchLog.filter((l) => /paused/.test(l))), []);
   assert.equal(await page.getByText('The recording has ended.').count(), 1);
