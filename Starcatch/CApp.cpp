@@ -232,7 +232,19 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
 
 int CApp::GetPlayMaxStage()
 {
-    return ReadIniInt("Info", "PlayMaxStage");
+    // The host's clock, so that the headless runner, whose clock counts frames, looks at the
+    // same frames in every run.
+    CHost* lpHost = CHost::GetCurrent();
+    const uint64_t nNow = lpHost ? lpHost->GetTicks() : 0;
+    if (lpHost && m_bPlayMaxKnown && nNow >= m_nPlayMaxLookedAt &&
+        nNow - m_nPlayMaxLookedAt < kStoreLookMs)
+    {
+        return m_nPlayMaxStage;
+    }
+    m_nPlayMaxStage = ReadIniInt("Info", "PlayMaxStage");
+    m_nPlayMaxLookedAt = nNow;
+    m_bPlayMaxKnown = lpHost != nullptr;
+    return m_nPlayMaxStage;
 }
 
 void CApp::UpdatePlayMaxStage(int nStage)
@@ -240,5 +252,6 @@ void CApp::UpdatePlayMaxStage(int nStage)
     if (GetPlayMaxStage() < nStage)
     {
         WriteIniInt("Info", "PlayMaxStage", nStage);
+        m_bPlayMaxKnown = false; // the next read finds what the write left, kept or not
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/screen/CDIBDraw.h"
 #include "platform/surface/CDIB32.h"
 
+#include <cstdint>
 #include <string>
 
 class CSceneSwitcher;
@@ -32,8 +33,11 @@ class CApp : public CAppRunner
     void RunMain() override;
 
     // The progress store: the highest unlocked stage, kept in Starcatch.ini in the current
-    // directory. Every read goes to the file and repairs a missing or out-of-range value.
+    // directory. A read looks at the file (and repairs a missing or out-of-range value) when
+    // a second has passed on the host's clock since the last look, or the game wrote since;
+    // otherwise it gives what the last look found. Without a host every read looks.
     int GetPlayMaxStage();
+    static constexpr uint64_t kStoreLookMs = 1000;
     void UpdatePlayMaxStage(int nStage);
     int ReadIniInt(const std::string& strSection, const std::string& strKey);
     void WriteIniInt(const std::string& strSection, const std::string& strKey, int nValue);
@@ -69,6 +73,10 @@ class CApp : public CAppRunner
     // write changes, since the title's reads would otherwise retry it 60 times a second.
     std::string m_strFailedWrite;
     bool m_bInPlaceReported = false;
+    // What the last look at the store found, and when: the title asks twice a frame.
+    int m_nPlayMaxStage = 0;
+    uint64_t m_nPlayMaxLookedAt = 0;
+    bool m_bPlayMaxKnown = false;
     static inline CFrameObserver* s_lpObserver = nullptr;
     static inline std::string* s_lpStoreText = nullptr;
 };

@@ -39,13 +39,14 @@ uint64_t FileTime(const FILETIME& t)
     return (uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime;
 }
 
-CSafeFile::CStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info)
+// The attributes give no file index: a file replaced under the same size and write time is
+// told apart by its creation time, which the replacement's own temporary file brings.
+CSafeFile::CStamp StampOf(const WIN32_FILE_ATTRIBUTE_DATA& data)
 {
     CSafeFile::CStamp stamp;
-    stamp.nDevice = info.dwVolumeSerialNumber;
-    stamp.nInode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-    stamp.nSize = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
-    const uint64_t t = FileTime(info.ftLastWriteTime) - kEpochDifference;
+    stamp.nInode = FileTime(data.ftCreationTime);
+    stamp.nSize = static_cast<int64_t>((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
+    const uint64_t t = FileTime(data.ftLastWriteTime) - kEpochDifference;
     stamp.nModifiedSec = static_cast<int64_t>(t / 10000000);
     stamp.nModifiedNsec = static_cast<long>(t % 10000000) * 100;
     return stamp;
@@ -198,11 +199,10 @@ CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTar
                                  std::string& strWhy)
 {
     strTarget = strPath;
-    // No access asked: only the file's information, however it is shared.
-    CHandle file(CreateFileW(CWinText::Wide(strPath).c_str(), 0,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.IsOpen())
+    // Only the file's attributes, with no handle opened: an open costs far more, under Wine
+    // a round trip to its server, and the title looks twice a frame.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(CWinText::Wide(strPath).c_str(), GetFileExInfoStandard, &data))
     {
         const DWORD nError = GetLastError();
         if (nError == ERROR_FILE_NOT_FOUND || nError == ERROR_PATH_NOT_FOUND)
@@ -212,18 +212,12 @@ CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTar
         strWhy = CWinText::ErrorText(nError);
         return EFind::Failed;
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.h, &info))
-    {
-        strWhy = CWinText::ErrorText(GetLastError());
-        return EFind::Failed;
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
     {
         strWhy = "a directory, not a file";
         return EFind::Failed;
     }
-    stamp = StampOf(info);
+    stamp = StampOf(data);
     return EFind::Found;
 }
 

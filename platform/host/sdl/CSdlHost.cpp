@@ -1,11 +1,8 @@
 #include "platform/host/sdl/CSdlHost.h"
 
-#include "platform/host/sdl/CDisplayKeys.h"
 #include "platform/host/sdl/CDisplayLayout.h"
-#include "platform/host/sdl/CInstanceLock.h"
 #include "platform/host/sdl/CSdlDesktop.h"
 #include "platform/host/sdl/CSdlPads.h"
-#include "platform/input/CKeys.h"
 #include "platform/loop/CAppWindow.h"
 #include "platform/surface/CDIB32.h"
 
@@ -191,111 +188,6 @@ bool CSdlHost::CreateRenderer()
     return true;
 }
 
-void CSdlHost::ApplyDisplay()
-{
-    // Resizing frees the window surface the screen may be drawing in.
-    LetGoOfFrameMemory();
-    SDL_Window* lpWindow = m_lpWindow.get();
-    if (m_Settings.m_bFullscreen)
-    {
-        SDL_SetWindowFullscreen(lpWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-    else
-    {
-        SDL_SetWindowFullscreen(lpWindow, 0);
-        // The chosen scale stays chosen: a smaller screen only shows a smaller one for now.
-        m_nScale = std::clamp(m_Settings.m_nScale, 1, MaxWindowScale());
-        const CDisplayLayout::CRect rc = CDisplayLayout::Centre(
-            UsableArea(), m_nFrameWidth * m_nScale, m_nFrameHeight * m_nScale);
-        SDL_SetWindowSize(lpWindow, rc.w, rc.h);
-        SDL_SetWindowPosition(lpWindow, rc.x, rc.y);
-    }
-    // Only a driver without a window surface draws through a renderer, made once, before the
-    // window is first placed: making one later may make the window anew where it was.
-    if (!m_bSurfaceOk)
-    {
-        CreateRenderer();
-    }
-    m_bWholeFrameDue = true;
-    m_bNewSlotDue = true;
-}
-
-CDisplayLayout::CRect CSdlHost::UsableArea() const
-{
-    SDL_Rect rc{};
-    if (SDL_GetDisplayUsableBounds(DisplayIndex(), &rc) != 0 || rc.w <= 0 || rc.h <= 0)
-    {
-        return {0, 0, m_nFrameWidth, m_nFrameHeight};
-    }
-    return {rc.x, rc.y, rc.w, rc.h};
-}
-
-int CSdlHost::DisplayIndex() const
-{
-    const int n = m_lpWindow ? SDL_GetWindowDisplayIndex(m_lpWindow.get()) : 0;
-    return n < 0 ? 0 : n;
-}
-
-int CSdlHost::MaxWindowScale() const
-{
-    const CDisplayLayout::CRect rc = UsableArea();
-    return CDisplayLayout::MaxWindowScale(rc.w, rc.h);
-}
-
-void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
-{
-    if (bToggleFullscreen)
-    {
-        m_Settings.m_bFullscreen = !m_Settings.m_bFullscreen;
-    }
-    else if (!m_Settings.m_bFullscreen)
-    {
-        // A step from the scale shown: on a smaller screen the first Alt+Minus shrinks.
-        const int nScale = std::clamp(m_nScale + nScaleStep, 1, MaxWindowScale());
-        if (nScale == m_nScale)
-        {
-            return;
-        }
-        m_Settings.m_nScale = nScale;
-    }
-    else
-    {
-        return; // the window's size means nothing while the screen is filled
-    }
-    ApplyDisplay();
-    PresentLastFrame();
-    std::string strError;
-    if (!m_Settings.Save(m_strSettingsPath, strError) && !m_bSettingsReported)
-    {
-        m_bSettingsReported = true;
-        std::fprintf(stderr, "starcatch: the display settings are not kept: %s\n",
-                     strError.c_str());
-    }
-}
-
-bool CSdlHost::HandleDisplayKey(const SDL_KeyboardEvent& key)
-{
-    switch (CDisplayKeys::FromKey(key.keysym.scancode, key.keysym.sym,
-                                  (key.keysym.mod & KMOD_ALT) != 0))
-    {
-    case CDisplayKeys::EAction::kFullscreen:
-        if (!key.repeat)
-        {
-            ChangeDisplay(0, true);
-        }
-        return true;
-    case CDisplayKeys::EAction::kLarger:
-        ChangeDisplay(+1, false);
-        return true;
-    case CDisplayKeys::EAction::kSmaller:
-        ChangeDisplay(-1, false);
-        return true;
-    case CDisplayKeys::EAction::kNone:
-        break;
-    }
-    return false;
-}
-
 uint32_t* CSdlHost::GetFrameMemory(int nWidth, int nHeight)
 {
     if (m_lpBoundPixels || m_lpTexture || !m_bSurfaceOk || !m_lpWindow)
@@ -351,134 +243,6 @@ void CSdlHost::CloseWindow()
     }
 }
 
-bool CSdlHost::PumpEvents()
-{
-    ++m_nPumps;
-    // Minimised, the game reads every key and pad as up anyway: the window system is asked
-    // every third frame, which still sees a restore or a close within a tenth of a second.
-    const bool bMinimised =
-        m_lpWindow && (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0;
-    SDL_Event ev;
-    bool bMoved = false, bResized = false;
-    // The key that typed the next text: whether it was a display key, and whether Alt was
-    // held then (the queue may already hold Alt's release).
-    bool bKeyWasDisplay = false;
-    bool bKeyWithAlt = false;
-    while ((!bMinimised || m_bWaiting || m_nPumps % 3 == 0) && SDL_PollEvent(&ev))
-    {
-        if (ev.type == SDL_TEXTINPUT && !bKeyWasDisplay && m_lpWindow)
-        {
-            const CDisplayKeys::EAction e = CDisplayKeys::FromText(ev.text.text, bKeyWithAlt);
-            if (e != CDisplayKeys::EAction::kNone)
-            {
-                ChangeDisplay(e == CDisplayKeys::EAction::kLarger ? +1 : -1, false);
-            }
-        }
-        bMoved = bMoved || ev.type == SDL_MOUSEMOTION;
-        if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP)
-        {
-            const int nCode = ToScanCode(ev.key.keysym.scancode);
-            bKeyWasDisplay = false;
-            bKeyWithAlt = ev.type == SDL_KEYDOWN && (ev.key.keysym.mod & KMOD_ALT) != 0;
-            // The display keys belong to the host: the game's key map never sees them.
-            if (ev.type == SDL_KEYDOWN && m_lpWindow && HandleDisplayKey(ev.key))
-            {
-                bKeyWasDisplay = true;
-                if (nCode > 0)
-                {
-                    m_abSwallowed[static_cast<size_t>(nCode)] = true;
-                }
-                continue;
-            }
-            if (nCode > 0 && ev.type == SDL_KEYUP)
-            {
-                m_abSwallowed[static_cast<size_t>(nCode)] = false;
-            }
-            else if (nCode > 0 && !m_abSwallowed[static_cast<size_t>(nCode)])
-            {
-                // A tap shorter than a frame still counts as one frame down.
-                m_abLatched[static_cast<size_t>(nCode)] = true;
-            }
-        }
-        if (m_lpPads)
-        {
-            m_lpPads->HandleEvent(ev);
-        }
-        if (ev.type == SDL_QUIT ||
-            (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
-        {
-            m_bCloseRequested = true;
-        }
-        if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                           ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
-        {
-            m_bFocusLost = ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-        }
-        if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED &&
-            ev.window.event != SDL_WINDOWEVENT_ENTER && ev.window.event != SDL_WINDOWEVENT_LEAVE)
-        {
-            // Exposed, shown, restored, resized, focus changes: whatever the window system
-            // did to the window, the next frame repaints all of it.
-            m_bWholeFrameDue = true;
-            bResized = bResized || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-        }
-    }
-    if (bResized)
-    {
-        PresentLastFrame(); // the new size shows the picture at once, never black
-    }
-    WatchScreen();
-    UpdatePointer(bMoved);
-    // A raise request can wait a third of a second: asking every frame would cost a system
-    // call 30 times a second for something that happens almost never.
-    if (m_lpLock && (m_bWaiting || m_nPumps % 10 == 0) && m_lpLock->PollRaiseRequest() &&
-        m_lpWindow)
-    {
-        SDL_RestoreWindow(m_lpWindow.get());
-        SDL_RaiseWindow(m_lpWindow.get());
-    }
-    return !m_bCloseRequested;
-}
-
-void CSdlHost::GetPadState(CPadState& state)
-{
-    state = CPadState{};
-    if (!m_lpPads)
-    {
-        return;
-    }
-    m_lpPads->GetState(state);
-    if (!m_lpWindow || SDL_GetKeyboardFocus() != m_lpWindow.get())
-    {
-        state = CPadState{}; // like the keyboard: nothing is down for a window in the back
-    }
-}
-
-void CSdlHost::GetKeyboardState(CKeyboardState& state)
-{
-    state.fill(false);
-    const CKeyboardState abLatched = m_abLatched;
-    m_abLatched.fill(false);
-    if (!m_lpWindow || SDL_GetKeyboardFocus() != m_lpWindow.get())
-    {
-        return; // not the foreground window: every key reads as up
-    }
-    state = abLatched;
-    int nCount = 0;
-    const Uint8* lpKeys = SDL_GetKeyboardState(&nCount);
-    for (int i = 0; i < nCount; ++i)
-    {
-        if (lpKeys[i])
-        {
-            int nCode = ToScanCode(i);
-            if (nCode > 0 && !m_abSwallowed[static_cast<size_t>(nCode)])
-            {
-                state[static_cast<size_t>(nCode)] = true;
-            }
-        }
-    }
-}
-
 void CSdlHost::Present(const CDIB32& frame)
 {
     if (!m_lpWindow)
@@ -497,18 +261,7 @@ void CSdlHost::Present(const CDIB32& frame)
         m_bWholeFrameDue = true;
         return; // nobody sees it: the game runs on, the window system is spared the frame
     }
-    if (m_lpBoundPixels && !m_lpTexture)
-    {
-        // A resized window's surface is stale: SDL frees it at the next SDL_GetWindowSurface.
-        // Its pixels are taken back now, before a frame with nothing to send could skip the
-        // update that would have said so.
-        int nW = 0, nH = 0;
-        SDL_GetWindowSizeInPixels(m_lpWindow.get(), &nW, &nH);
-        if (nW != m_nFrameWidth || nH != m_nFrameHeight)
-        {
-            LetGoOfFrameMemory();
-        }
-    }
+    TakeBackStaleSurface();
     if (!m_bWholeFrameDue)
     {
         // Only what changed goes to the window system; a frame like the last, nothing at all.
@@ -543,6 +296,27 @@ void CSdlHost::Present(const CDIB32& frame)
         PresentToSurface(frame);
         return;
     }
+    PresentToTexture(frame);
+}
+
+void CSdlHost::TakeBackStaleSurface()
+{
+    if (m_lpBoundPixels && !m_lpTexture)
+    {
+        // A resized window's surface is stale: SDL frees it at the next SDL_GetWindowSurface.
+        // Its pixels are taken back now, before a frame with nothing to send could skip the
+        // update that would have said so.
+        int nW = 0, nH = 0;
+        SDL_GetWindowSizeInPixels(m_lpWindow.get(), &nW, &nH);
+        if (nW != m_nFrameWidth || nH != m_nFrameHeight)
+        {
+            LetGoOfFrameMemory();
+        }
+    }
+}
+
+void CSdlHost::PresentToTexture(const CDIB32& frame)
+{
     if (m_bWholeFrameDue)
     {
         SDL_UpdateTexture(m_lpTexture.get(), nullptr, frame.GetPtr(), frame.GetWidth() * 4);
@@ -661,37 +435,6 @@ void CSdlHost::PresentLastFrame()
     }
 }
 
-void CSdlHost::WatchScreen()
-{
-    const uint64_t nNow = SDL_GetTicks64();
-    if (!m_lpWindow || !m_Watcher.IsDue(nNow))
-    {
-        return;
-    }
-    if (m_Watcher.Update(nNow, UsableArea()) && !m_Settings.m_bFullscreen)
-    {
-        // A window that no longer fits steps down; one that fits again steps back up to the
-        // chosen scale. Either way it is centred on the new area. Nothing is saved.
-        ApplyDisplay();
-        PresentLastFrame();
-    }
-}
-
-void CSdlHost::UpdatePointer(bool bMoved)
-{
-    const uint64_t nNow = SDL_GetTicks64();
-    if (bMoved)
-    {
-        m_Pointer.OnMove(nNow);
-    }
-    const bool bShown = m_Pointer.IsShown(nNow);
-    if (bShown != m_bPointerShown)
-    {
-        m_bPointerShown = bShown;
-        SDL_ShowCursor(bShown ? SDL_ENABLE : SDL_DISABLE);
-    }
-}
-
 bool CSdlHost::TakeNewSlotRequest()
 {
     const bool b = m_bNewSlotDue;
@@ -716,17 +459,6 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
         // A window not yet shown is no parent: the box stands alone.
         CSdlDesktop::ShowMessage(strTitle, strText, m_bShown ? m_lpWindow.get() : nullptr);
     }
-}
-
-int CSdlHost::ToScanCode(int nSdlScancode)
-{
-    return CKeys::FromSdl(nSdlScancode);
-}
-
-bool CSdlHost::IsInBackground() const
-{
-    return m_Input.m_bPauseOnFocusLoss && m_lpWindow && m_bShown &&
-           (m_bFocusLost || (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0);
 }
 
 bool CSdlHost::WaitEvents()

@@ -13,6 +13,7 @@
 
 struct SDL_Window;
 struct SDL_KeyboardEvent;
+struct SDL_WindowEvent;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
@@ -75,6 +76,21 @@ class CSdlHost : public CHost
     int DisplayIndex() const;
     CDisplayLayout::CRect UsableArea() const;
     int MaxWindowScale() const;
+    // What one pump of the queue saw, and the key that typed the next text: whether it was a
+    // display key, and whether Alt was held then (the queue may already hold Alt's release).
+    struct CPumpState
+    {
+        bool bMoved = false;
+        bool bResized = false;
+        bool bKeyWasDisplay = false;
+        bool bKeyWithAlt = false;
+    };
+    void HandleKeyEvent(const SDL_KeyboardEvent& key, CPumpState& pump);
+    void HandleWindowEvent(const SDL_WindowEvent& window, CPumpState& pump);
+    // A resized window's surface is no longer the one lent to the screen.
+    void TakeBackStaleSurface();
+    // Through a renderer, where the driver has no window surface.
+    void PresentToTexture(const CDIB32& frame);
     // The frame into the window's surface at the layout's place: only what changed, or all
     // of it with the bars.
     void PresentToSurface(const CDIB32& frame);
