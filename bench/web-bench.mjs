@@ -230,7 +230,7 @@ const firstFrameAt = (page) => page.waitForFunction(() => window.starcatchFirstF
   await context.close();
   if (process.argv[3]) {
     console.log(execFileSync('bash', [path.join(path.dirname(new URL(import.meta.url).pathname), 'display-bench.sh'),
-      path.resolve(process.argv[3]), '20'], { encoding: 'utf8' }).trim());
+      '--seconds', '20', '--runs', '1', path.resolve(process.argv[3])], { encoding: 'utf8' }).trim());
   }
 }
 
