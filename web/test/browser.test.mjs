@@ -435,6 +435,9 @@ test('on a slow network the first frame needs few bytes', async () => {
   // 3 s at 1.6 Mbit/s, less four round trips (page, script, the rest, and the connection):
   // 480 KB; the page stays well within it.
   assert.ok(bytes < 300 * 1024, `${bytes} bytes before the first frame`);
+  // The loading text counted what travels (the game's files on the wire), not their raw sizes.
+  const said = await page.evaluate(() => window.starcatchLoadingTotal);
+  assert.ok(said < bytes && said > bytes * 0.6, `the loading text said ${said} bytes of ${bytes}`);
   assert.ok(ms < 30000, `${ms} ms`);
   await context.close();
 });
