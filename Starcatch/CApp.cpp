@@ -8,13 +8,12 @@
 #include "platform/loop/CPause.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/loop/CWarningBox.h"
+#include "platform/store/CFileLocator.h"
 #include "platform/store/CIniText.h"
 #include "platform/store/CProfile.h"
 #include "platform/text/CFontFace.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 
 CApp* g_lpApp = nullptr;
 
@@ -148,18 +147,8 @@ namespace
 // directory has none, having been deleted.
 bool ShownPath(const std::string& strPath, std::string& strShown)
 {
-    strShown = strPath;
-    char* lpDir = getcwd(nullptr, 0);
-    if (!lpDir)
-    {
-        return false;
-    }
-    if (strPath.empty() || strPath.front() != '/')
-    {
-        strShown = std::string(lpDir) + "/" + strPath;
-    }
-    std::free(lpDir);
-    return true;
+    strShown = CFileLocator::FullName(strPath);
+    return CFileLocator::IsAbsolute(strShown);
 }
 } // namespace
 
@@ -211,8 +200,13 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
             {
                 strWhy = "no path (the current directory cannot be read)";
             }
-            std::fprintf(stderr, "starcatch: progress is not saved: %s: %s\n", strShown.c_str(),
-                         strWhy.c_str());
+            const std::string strText = "progress is not saved: " + strShown + ": " + strWhy;
+            std::fprintf(stderr, "starcatch: %s\n", strText.c_str());
+            if (CHost* lpHost = CHost::GetCurrent())
+            {
+                lpHost->ShowTrouble("Starcatch cannot save your progress:\n" + strShown + ": " +
+                                    strWhy);
+            }
         }
         break;
     case CProfile::EWrite::InPlace:

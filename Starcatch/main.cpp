@@ -8,6 +8,7 @@
 #include "platform/host/sdl/CInstanceLock.h"
 #include "platform/host/sdl/CSdlHost.h"
 #include "platform/input/CKeyMap.h"
+#include "platform/loop/CProgramArgs.h"
 #include "platform/loop/CStdStreams.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
@@ -87,7 +88,7 @@ class CGameRecording
   public:
     CGameRecording() : m_nStart(std::time(nullptr)) {}
 
-    void Start(const CHost& host)
+    void Start(CHost& host)
     {
         std::string strWarning;
         m_nKeep = CReplayShelf::ReadKeep(CDisplaySettings::DefaultPath(), strWarning);
@@ -107,6 +108,7 @@ class CGameRecording
             !m_Recorder.Start(m_strDir, bIni ? &strIni : nullptr, strError))
         {
             std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
+            host.ShowTrouble("Starcatch cannot record your games:\n" + strError);
             return;
         }
         m_Recorder.SetKeyBindings(host.GetKeyBindings());
@@ -120,7 +122,7 @@ class CGameRecording
     }
 
     // Keeps the recording of a game that left the title, under its name.
-    void Finish()
+    void Finish(CHost& host)
     {
         CKeyMap::SetHook(nullptr);
         if (!m_Recorder.IsRecording())
@@ -137,6 +139,7 @@ class CGameRecording
         if (!m_Recorder.Finish(m_strDir + "/" + strName, strError))
         {
             std::fprintf(stderr, "starcatch: this game is not recorded: %s\n", strError.c_str());
+            host.ShowTrouble("Starcatch cannot keep the recording of this game:\n" + strError);
             return;
         }
         CReplayShelf::Prune(m_strDir, m_nKeep);
@@ -151,9 +154,12 @@ class CGameRecording
 };
 } // namespace
 
-int main(int argc, char** argv)
+int main(int nArgs, char** lpArgs)
 {
     CStdStreams::OpenClosed();
+    CProgramArgs args(nArgs, lpArgs);
+    const int argc = args.GetCount();
+    char** const argv = args.GetArgv();
     int nExit = 0;
     if (CCommandLine::Answer(argc, argv, nExit))
     {
@@ -215,6 +221,6 @@ int main(int argc, char** argv)
     CApp::SetFrameObserver(recording.Observer(crcs.lpLog.get()));
     const int nCode = CStarcatch::Run(host);
     CApp::SetFrameObserver(nullptr);
-    recording.Finish();
+    recording.Finish(host);
     return nCode;
 }

@@ -47,4 +47,6 @@ function(starcatch_use_windows_twins)
     COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/tools/headless/PosixNamesWin.h")
   # Windows' text (UTF-8 inside, wide at the system) for every twin.
   target_sources(starcatch_store PRIVATE ${PROJECT_SOURCE_DIR}/platform/store/CWinText.cpp)
+  # The wide command line's arguments (shell32) in UTF-8 (the store's text).
+  target_link_libraries(starcatch_loop PRIVATE starcatch_store shell32)
 endfunction()

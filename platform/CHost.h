@@ -69,6 +69,9 @@ class CHost : public CClock
     virtual void Present(const CDIB32& frame) = 0;
     // A modal message box where there is a display; the kit has already written standard error.
     virtual void ShowMessage(const std::string& strTitle, const std::string& strText) = 0;
+    // Something the game goes on without (progress not saved, a game not recorded), already
+    // on standard error: also in a box where the player has no standard error to look at.
+    virtual void ShowTrouble(const std::string& /*strText*/) {}
 
     // Pausing, for a host with a window. The headless runner and the browser never pause, so
     // a replay runs exactly as it was recorded.

@@ -21,3 +21,8 @@ void CStdStreams::OpenClosed()
         }
     }
 }
+
+FILE* CStdStreams::ConsoleOut()
+{
+    return stdout; // a terminal's program has the streams it was started with
+}

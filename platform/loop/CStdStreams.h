@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 // The standard streams as a program started with some of them closed finds them.
 class CStdStreams
 {
@@ -9,4 +11,12 @@ class CStdStreams
     // lands there and gets what is meant for standard error, a warning written into the X
     // protocol stream or the first line of a trace.
     static void OpenClosed();
+    // Where --help and --version answer: standard output, but for a windows-subsystem program
+    // that was handed none, the console it was started from (a command prompt), where there
+    // is one.
+    static FILE* ConsoleOut();
+
+  private:
+    // Which of descriptors 0 to 2 OpenClosed found closed, one bit each.
+    static inline unsigned s_nFoundClosed = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/replay/CReplayRecorder.h"
 
+#include "platform/store/CFileLocator.h"
 #include "platform/store/CSafeFile.h"
 #include "platform/store/CWinText.h"
 
@@ -76,9 +77,10 @@ bool CReplayRecorder::Keep(const std::string& strPath, std::string& strError)
                      MOVEFILE_WRITE_THROUGH))
     {
         const DWORD nError = GetLastError();
+        const std::string strShown = CFileLocator::FullName(strPath); // in Windows' separators
         strError = nError == ERROR_ALREADY_EXISTS || nError == ERROR_FILE_EXISTS
-                       ? strPath + " is already there"
-                       : "cannot name the recording " + strPath + ": " + CWinText::ErrorText(nError);
+                       ? strShown + " is already there"
+                       : "cannot name the recording " + strShown + ": " + CWinText::ErrorText(nError);
         DeleteFileW(CWinText::Wide(m_strTemp).c_str());
         return false;
     }

@@ -87,3 +87,8 @@ int64_t CFile::ReadUpTo(uint64_t nOffset, void* lpBuffer, size_t n, std::string&
     }
     return static_cast<int64_t>(nDone);
 }
+
+FILE* CFile::OpenStream(const std::string& strPath, const char* lpMode)
+{
+    return std::fopen(strPath.c_str(), lpMode);
+}

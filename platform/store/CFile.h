@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // A regular file open for reading, closed with the object.
@@ -32,6 +33,10 @@ class CFile
     // that shrinks while it is read gives what it still held.
     static EOpen ReadWhole(const std::string& strPath, uint64_t nMaxSize, std::string& strData,
                            std::string& strError);
+
+    // std::fopen for any file name: UTF-8 names reach the system whole (Windows opens them
+    // wide). Closed with std::fclose.
+    static FILE* OpenStream(const std::string& strPath, const char* lpMode);
 
   private:
     int m_nFd = -1;

@@ -15,23 +15,24 @@ bool CFileLocator::IsAbsolute(const std::string& strPath)
 
 std::string CFileLocator::FullName(const std::string& strPath)
 {
-    if (strPath.empty() || IsAbsolute(strPath))
-    {
-        return strPath;
-    }
-    const DWORD n = GetCurrentDirectoryW(0, nullptr);
-    std::wstring strDir(n, L'\0');
-    if (n == 0 || GetCurrentDirectoryW(n, strDir.data()) + 1 != n)
-    {
-        return strPath;
-    }
-    strDir.resize(n - 1);
-    std::string strFull = CWinText::Utf8(strDir);
+    // Told to a player, in Windows' own separators (the kit joins its paths with '/').
     std::string strName = strPath;
     for (char& c : strName)
     {
         c = c == '/' ? '\\' : c;
     }
+    if (strName.empty() || IsAbsolute(strName))
+    {
+        return strName;
+    }
+    const DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring strDir(n, L'\0');
+    if (n == 0 || GetCurrentDirectoryW(n, strDir.data()) + 1 != n)
+    {
+        return strName;
+    }
+    strDir.resize(n - 1);
+    std::string strFull = CWinText::Utf8(strDir);
     return strFull + (strFull.back() == '\\' ? "" : "\\") + strName;
 }
 

@@ -105,3 +105,8 @@ int64_t CFile::ReadUpTo(uint64_t nOffset, void* lpBuffer, size_t n, std::string&
     }
     return static_cast<int64_t>(nDone);
 }
+
+FILE* CFile::OpenStream(const std::string& strPath, const char* lpMode)
+{
+    return _wfopen(CWinText::Wide(strPath).c_str(), CWinText::Wide(lpMode).c_str());
+}

@@ -180,7 +180,7 @@ std::string LineEnd(const std::string& s)
     size_t n = s.find_first_of("\r\n");
     if (n == std::string::npos)
     {
-        return "\n";
+        return CIniText::NewLineEnd();
     }
     if (s[n] == '\r')
     {

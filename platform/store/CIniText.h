@@ -34,4 +34,7 @@ class CIniText
     // own encoding, byte for byte the same where nothing changed.
     static std::string Apply(const std::string& strRaw, const std::string& strSection,
                              const CKeyValues& aKeyValue);
+    // The line end of a text that has none yet (a new file): the system's own, as its editors
+    // write it. A text that has one keeps it.
+    static const char* NewLineEnd();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/text/CUtf8.h"
 
+#include "platform/store/CFile.h"
 #include "platform/text/CFontLocator.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -18,6 +19,8 @@ const char* const kRequiredText =
     " !\"#$%&'()*+,-./"
     "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
     "←→ファイルの行ステージ番号が異常だよ";
+
+constexpr uint64_t kMaxFontSize = uint64_t{64} << 20; // a Japanese face is a few megabytes
 
 std::string s_strError;
 } // namespace
@@ -56,20 +59,16 @@ bool CFontFace::Open(std::string& strError)
     std::vector<uint32_t> anNeed = CUtf8::Decode(kRequiredText);
     for (const auto& candidate : CFontLocator::Candidates(anNeed))
     {
-        const char* lpFile = candidate.strFile.c_str();
         const int nIndex = candidate.nIndex;
-        FILE* f = std::fopen(lpFile, "rb");
-        if (!f)
+        std::string strData, strWhy;
+        // Through the store's reading, which reaches any file name (Windows opens it wide).
+        if (CFile::ReadWhole(candidate.strFile, kMaxFontSize, strData, strWhy) !=
+            CFile::EOpen::Opened)
         {
             continue;
         }
         auto lpImpl = std::make_unique<CImpl>();
-        unsigned char acBuf[65536];
-        for (size_t n; (n = std::fread(acBuf, 1, sizeof acBuf, f)) > 0;)
-        {
-            lpImpl->anData.insert(lpImpl->anData.end(), acBuf, acBuf + n);
-        }
-        std::fclose(f);
+        lpImpl->anData.assign(strData.begin(), strData.end());
         int nOffset = stbtt_GetFontOffsetForIndex(lpImpl->anData.data(), nIndex);
         if (nOffset < 0 || !stbtt_InitFont(&lpImpl->info, lpImpl->anData.data(), nOffset))
         {
@@ -78,11 +77,10 @@ bool CFontFace::Open(std::string& strError)
         int nLineGap = 0;
         stbtt_GetFontVMetrics(&lpImpl->info, &lpImpl->nAscent, &lpImpl->nDescent, &nLineGap);
         m_lpImpl = std::move(lpImpl);
-        m_strFile = lpFile;
+        m_strFile = candidate.strFile;
         return true;
     }
-    strError = "no Japanese Gothic font is installed (on Debian or Ubuntu: sudo apt install "
-               "fonts-ipafont-gothic)";
+    strError = CFontLocator::MissingText();
     return false;
 }
 

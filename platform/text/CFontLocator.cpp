@@ -79,3 +79,9 @@ std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector
     }
     return a;
 }
+
+std::string CFontLocator::MissingText()
+{
+    return "no Japanese Gothic font is installed (on Debian or Ubuntu: sudo apt install "
+           "fonts-ipafont-gothic)";
+}

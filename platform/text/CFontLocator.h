@@ -18,4 +18,6 @@ class CFontLocator
     // fontconfig is never torn down (no FcFini): other libraries in the process (a Wayland
     // window's decorations) may still use it after the game is done with it.
     static std::vector<CCandidate> Candidates(const std::vector<uint32_t>& anNeed);
+    // What the player is told when no candidate can be read, and how to mend it there.
+    static std::string MissingText();
 };

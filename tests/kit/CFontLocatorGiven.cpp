@@ -12,3 +12,8 @@ std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector
     }
     return {CCandidate{lpFile, 0}};
 }
+
+std::string CFontLocator::MissingText()
+{
+    return "STARCATCH_FONT_FILE names no face that can be read";
+}

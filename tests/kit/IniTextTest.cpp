@@ -18,6 +18,8 @@ std::string Utf16(const std::string& strAscii, bool bLittle)
 
 TEST(IniText, SetValueEditsOnlyItsLineInTheFilesOwnLineEnds)
 {
+    // A text without a line end takes the system's.
+    const std::string strEol = CIniText::NewLineEnd();
     const struct
     {
         const char* lpName;
@@ -30,8 +32,9 @@ TEST(IniText, SetValueEditsOnlyItsLineInTheFilesOwnLineEnds)
          "[Other]\r\nA=1\r\n[Info]\r\nPlayMaxStage=4\r\n"},
         {"the first line end is the file's", "[Other]\r\nA=1\nB=2\n",
          "[Other]\r\nA=1\nB=2\n[Info]\r\nPlayMaxStage=4\r\n"},
-        {"only a byte-order mark", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Info]\nPlayMaxStage=4\n"},
-        {"a header without a line end", "[Info]", "[Info]\nPlayMaxStage=4\n"},
+        {"only a byte-order mark", "\xEF\xBB\xBF",
+         "\xEF\xBB\xBF[Info]" + strEol + "PlayMaxStage=4" + strEol},
+        {"a header without a line end", "[Info]", "[Info]" + strEol + "PlayMaxStage=4" + strEol},
         {"the first matching section takes the key", "[Info]\nA=1\n[info]\nPlayMaxStage=2\n",
          "[Info]\nA=1\nPlayMaxStage=4\n[info]\nPlayMaxStage=2\n"},
         {"only the first of two keys", "[Info]\nPlayMaxStage=2\nPlayMaxStage=9\n",
@@ -97,6 +100,13 @@ TEST(IniText, ApplySetsSeveralKeysInTheFilesOwnEncoding)
     };
     const CIniText::CKeyValues aSame{{"Scale", "2"}};
     const CIniText::CKeyValues aBoth{{"Scale", "3"}, {"Fullscreen", "1"}};
+    const std::string strNew = "[Display]\nScale=3\nFullscreen=1\n"; // in the system's line ends
+    const std::string strEol = CIniText::NewLineEnd();
+    std::string strNewLines;
+    for (char c : strNew)
+    {
+        strNewLines += c == '\n' ? strEol : std::string(1, c);
+    }
     const struct
     {
         const char* lpName;
@@ -104,7 +114,7 @@ TEST(IniText, ApplySetsSeveralKeysInTheFilesOwnEncoding)
         const CIniText::CKeyValues& aKeyValue;
         std::string strAfter;
     } aCase[] = {
-        {"a new file", "", aBoth, "[Display]\nScale=3\nFullscreen=1\n"},
+        {"a new file", "", aBoth, strNewLines},
         {"CRLF", "[Display]\r\nScale=2\r\n", aBoth, "[Display]\r\nScale=3\r\nFullscreen=1\r\n"},
         {"UTF-16LE unchanged, byte for byte", Odd("\n[Display]\nScale=2\n", true), aSame,
          Odd("\n[Display]\nScale=2\n", true)},
@@ -112,8 +122,7 @@ TEST(IniText, ApplySetsSeveralKeysInTheFilesOwnEncoding)
          Odd("\n[Display]\nScale=3\nFullscreen=1\n", true)},
         {"UTF-16BE edited", Odd("\r\n[Display]\r\nScale=2\r\n", false), aBoth,
          Odd("\r\n[Display]\r\nScale=3\r\nFullscreen=1\r\n", false)},
-        {"UTF-16 with only its mark", Utf16("", true), aBoth,
-         Utf16("[Display]\nScale=3\nFullscreen=1\n", true)},
+        {"UTF-16 with only its mark", Utf16("", true), aBoth, Utf16(strNewLines, true)},
     };
     for (const auto& c : aCase)
     {

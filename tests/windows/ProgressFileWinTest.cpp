@@ -36,7 +36,7 @@ TEST(WindowsProgressFile, AWriteReplacesTheFileAndKeepsItsLinesAndLineEnds)
         {"LF", "[Info]\nPlayMaxStage=2\n", "[Info]\nPlayMaxStage=5\n"},
         {"UTF-16", Utf16Le("; mine\r\n[Info]\r\nPlayMaxStage=2\r\n"),
          Utf16Le("; mine\r\n[Info]\r\nPlayMaxStage=5\r\n")},
-        {"new", "", "[Info]\nPlayMaxStage=5\n"},
+        {"new, with Windows' line ends", "", "[Info]\r\nPlayMaxStage=5\r\n"},
     };
     for (const auto& c : aCase)
     {
@@ -77,7 +77,7 @@ TEST(WindowsProgressFile, AFolderNamedBeyondAsciiHoldsTheFile)
     ASSERT_EQ(CProfile::Write("Info", "PlayMaxStage", "4", dir.File("Starcatch.ini"), strWhy),
               CProfile::EWrite::Replaced)
         << strWhy;
-    EXPECT_EQ(dir.Read("Starcatch.ini"), "[Info]\nPlayMaxStage=4\n");
+    EXPECT_EQ(dir.Read("Starcatch.ini"), "[Info]\r\nPlayMaxStage=4\r\n");
     EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 4);
 }
 

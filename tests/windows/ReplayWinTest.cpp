@@ -67,8 +67,9 @@ TEST(WindowsReplay, ARecordingIsRenamedIntoPlaceAndATakenNameIsLeftAlone)
 
     ASSERT_TRUE(recorder.Start(dir.Path(), nullptr, strError)) << strError;
     Snapshots(recorder, 10);
-    EXPECT_FALSE(recorder.Finish(dir.File("game.keys"), strError));
-    EXPECT_NE(strError.find("is already there"), std::string::npos) << strError;
+    // Named as the game names it, folder and name joined by '/'; told in Windows' separators.
+    EXPECT_FALSE(recorder.Finish(dir.Path() + "/game.keys", strError));
+    EXPECT_EQ(strError, dir.File("game.keys") + " is already there");
     EXPECT_EQ(dir.Read("game.keys"), strText);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"game.keys"});
 

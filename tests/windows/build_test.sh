@@ -9,3 +9,10 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
 started=$SECONDS
 "$src/scripts/windows.sh" "$build/windows" -DSTARCATCH_WINDOWS_TESTS=ON
 echo "Windows build and packages in $((SECONDS - started)) s"
+# SDL as the game links it reads every kind of pad Windows has: Xbox pads (XInput, raw input,
+# Windows.Gaming.Input), DirectInput pads, and PlayStation, Switch and other pads through HIDAPI.
+config="$build/windows/sdl2/include/SDL2/SDL_config.h"
+for backend in XINPUT RAWINPUT WGI DINPUT HIDAPI; do
+  grep -q "^#define SDL_JOYSTICK_$backend 1" "$config" ||
+    { echo "FAIL: SDL is built without its $backend joysticks" >&2; exit 1; }
+done

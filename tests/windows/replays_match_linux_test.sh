@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every flow test's key script (and the recorded golden road, where it is beside the
 # repository) replayed by starcatch-headless.exe under Wine: the trace, frame CRCs included,
-# the exit code and the final Starcatch.ini must equal the Linux runner's byte for byte.
+# the exit code and the final Starcatch.ini must equal the Linux runner's byte for byte, but
+# that a Starcatch.ini the game makes has Windows' CR LF (one it was given keeps its own).
 # Usage: replay_test.sh BUILD_DIR (the desktop build, with its runner and flow tests)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -24,6 +25,10 @@ replay() {
     --trace trace.jsonl 2>stderr.txt; echo $? >status)
   (cd "$tmp/windows/$name" && wine "$win/starcatch-headless.exe" --frames "$frames" \
     --keys "$base.keys" --trace trace.jsonl 2>stderr.txt; echo $? >status)
+  if [ ! -e "$base.ini" ] && [ -e "$tmp/linux/$name/Starcatch.ini" ]; then
+    perl -pe 's/\n/\r\n/' "$tmp/linux/$name/Starcatch.ini" >"$tmp/linux/$name/Starcatch-crlf.ini"
+    mv "$tmp/linux/$name/Starcatch-crlf.ini" "$tmp/linux/$name/Starcatch.ini"
+  fi
   for f in status trace.jsonl Starcatch.ini; do
     if ! cmp -s "$tmp/linux/$name/$f" "$tmp/windows/$name/$f"; then
       [ -e "$tmp/linux/$name/$f" ] || [ -e "$tmp/windows/$name/$f" ] || continue

@@ -13,7 +13,6 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine.sh"
 source "$here/../display/xsession.sh"
-# A prefix of its own: Wine's desktop process belongs to the X server of the first window.
 export WINEPREFIX="$build/wine-prefix-window"
 trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; cleanup' EXIT
 
@@ -24,16 +23,7 @@ printf '10 F2 down\n12 F2 up\n' >"$tmp/hl/keys.txt"
 convert "$tmp/dump/frame-00600.png" -depth 8 "rgb:$tmp/want.rgb"
 
 start_x
-# Wine's lasting processes get none of the test's output (held open, it would keep the test
-# from ending); the trap ends them.
-if [ ! -e "$WINEPREFIX/system.reg" ]; then
-  wineboot -i </dev/null >/dev/null 2>&1
-  wineserver -w
-fi
-wineserver -p </dev/null >/dev/null 2>&1
-wineboot </dev/null >/dev/null 2>&1
-roaming=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' | head -n 1)
-[ -n "$roaming" ] || fail "the Wine prefix has no AppData/Roaming"
+own_prefix
 replays="$roaming/Starcatch/replays"
 rm -rf "$replays"
 mkdir -p "$replays"

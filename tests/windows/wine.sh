@@ -7,3 +7,17 @@ export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,
 command -v wine >/dev/null || { echo "SKIP: wine is not installed (apt install wine64)"; exit 77; }
 [ -x "$win/starcatch-headless.exe" ] || { echo "SKIP: no Windows build in $win (scripts/windows.sh)"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The prefix a test with its own X server set in WINEPREFIX (Wine's desktop process belongs to
+# the X server of the first window), made once, with a persistent wineserver, which the
+# caller's trap ends; $roaming is its user's AppData\Roaming. Wine's lasting processes get none
+# of the test's output (held open, it would keep the test from ending).
+own_prefix() {
+  if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1
+    wineserver -w
+  fi
+  wineserver -p </dev/null >/dev/null 2>&1
+  wineboot </dev/null >/dev/null 2>&1
+  roaming=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' | head -n 1)
+  [ -n "$roaming" ] || fail "the Wine prefix has no AppData/Roaming"
+}

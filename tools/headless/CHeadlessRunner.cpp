@@ -216,7 +216,7 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     FILE* lpTrace = nullptr; // closed, and checked, by the writer's Finish
     if (!strTrace.empty())
     {
-        lpTrace = std::fopen(strTrace.c_str(), "wb");
+        lpTrace = CFile::OpenStream(strTrace, "wb");
         if (!lpTrace)
         {
             return Fail("cannot write trace " + strTrace + ": " + std::strerror(errno));

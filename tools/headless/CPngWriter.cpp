@@ -1,5 +1,7 @@
 #include "tools/headless/CPngWriter.h"
 
+#include "platform/store/CFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,7 +49,7 @@ bool Encode(const std::string& strPath, const uint32_t* lpPixels, int nWidth, in
         strError = "the picture could not be encoded";
         return false;
     }
-    FILE* f = std::fopen(strPath.c_str(), "wb");
+    FILE* f = CFile::OpenStream(strPath, "wb");
     if (!f)
     {
         strError = std::strerror(errno);

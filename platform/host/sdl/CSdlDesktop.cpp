@@ -27,3 +27,8 @@ void CSdlDesktop::ShowMessage(const std::string& strTitle, const std::string& st
 {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, strTitle.c_str(), strText.c_str(), lpParent);
 }
+
+bool CSdlDesktop::HasStandardError()
+{
+    return true; // the terminal it was started from, or the session's log
+}

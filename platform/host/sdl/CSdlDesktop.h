@@ -18,4 +18,6 @@ class CSdlDesktop
     // A modal box over lpParent, or alone when it is nullptr.
     static void ShowMessage(const std::string& strTitle, const std::string& strText,
                             SDL_Window* lpParent);
+    // Whether the player can see standard error: a windows-subsystem program has none.
+    static bool HasStandardError();
 };

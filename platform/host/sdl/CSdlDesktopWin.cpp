@@ -34,3 +34,8 @@ void CSdlDesktop::ShowMessage(const std::string& strTitle, const std::string& st
     MessageBoxW(hParent, CWinText::Wide(strText).c_str(), CWinText::Wide(strTitle).c_str(),
                 MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
 }
+
+bool CSdlDesktop::HasStandardError()
+{
+    return false; // started from Explorer or a shortcut, it goes nowhere
+}

@@ -461,6 +461,14 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
     }
 }
 
+void CSdlHost::ShowTrouble(const std::string& strText)
+{
+    if (!CSdlDesktop::HasStandardError())
+    {
+        ShowMessage("Starcatch", strText);
+    }
+}
+
 bool CSdlHost::WaitEvents()
 {
     // A later copy's raise request comes through the lock, not as an event: waking a few times

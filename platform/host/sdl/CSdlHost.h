@@ -54,6 +54,7 @@ class CSdlHost : public CHost
     void Sleep(uint32_t nMilliseconds) override;
     bool TakeNewSlotRequest() override;
     void ShowMessage(const std::string& strTitle, const std::string& strText) override;
+    void ShowTrouble(const std::string& strText) override;
     bool CanPause() const override { return true; }
     bool IsInBackground() const override;
     bool WaitEvents() override;

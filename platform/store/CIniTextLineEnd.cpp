@@ -1,0 +1,6 @@
+#include "platform/store/CIniText.h"
+
+const char* CIniText::NewLineEnd()
+{
+    return "\n";
+}
