@@ -9,7 +9,6 @@
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/loop/CWarningBox.h"
 #include "platform/store/CFileLocator.h"
-#include "platform/store/CIniText.h"
 #include "platform/store/CProfile.h"
 #include "platform/text/CFontFace.h"
 
@@ -122,7 +121,8 @@ void CApp::ApplyKeyBindings()
     std::string strWarning;
     if (!bindings.Parse(lpHost->GetKeyBindings(), strWarning))
     {
-        std::fprintf(stderr, "starcatch: settings.ini: %s\n", strWarning.c_str());
+        std::fprintf(stderr, "starcatch: %s %s\n", lpHost->GetKeyBindingsOrigin().c_str(),
+                     strWarning.c_str());
     }
     bindings.Apply(m_KeyMap);
 }
@@ -175,7 +175,7 @@ void CApp::WriteIniInt(const std::string& strSection, const std::string& strKey,
     if (s_lpStoreText)
     {
         *s_lpStoreText =
-            CIniText::Apply(*s_lpStoreText, strSection, {{strKey, std::to_string(nValue)}});
+            CProfile::Apply(*s_lpStoreText, strSection, {{strKey, std::to_string(nValue)}});
         return;
     }
     const std::string strPath = GetIniPath();

@@ -1,6 +1,6 @@
 #include "Starcatch/CFrameCrcLog.h"
 
-#include "tools/headless/CCrc32.h"
+#include "platform/check/CCrc32.h"
 
 void CFrameCrcLog::OnFrameEnd(const CApp& app, const CSceneSwitcher& /*switcher*/,
                               bool bPresented, bool /*bQuit*/)
@@ -12,6 +12,6 @@ void CFrameCrcLog::OnFrameEnd(const CApp& app, const CSceneSwitcher& /*switcher*
     const CDIB32* lpFrame = app.m_Screen.GetSecondary();
     const size_t nPixels =
         static_cast<size_t>(lpFrame->GetWidth()) * static_cast<size_t>(lpFrame->GetHeight());
-    std::fprintf(m_lpFile, "%08x\n", Crc32(lpFrame->GetPtr(), nPixels * sizeof(uint32_t)));
+    std::fprintf(m_lpFile, "%08x\n", CCrc32::Of(lpFrame->GetPtr(), nPixels * sizeof(uint32_t)));
     std::fflush(m_lpFile); // read while the game runs
 }

@@ -15,7 +15,6 @@
 #include "platform/replay/CReplayRecorder.h"
 #include "platform/replay/CReplayShelf.h"
 #include "platform/store/CFile.h"
-#include "platform/store/CProfile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +26,6 @@
 namespace
 {
 constexpr const char* kStartupError = "--startup-error";
-constexpr uint64_t kMaxReplay = uint64_t{64} << 20;
 
 // The display tests' check of what the window was given (STARCATCH_FRAME_CRCS=FILE).
 struct CCrcLogFile
@@ -54,7 +52,7 @@ int Replay(CSdlHost& host, const std::string& strFile)
 {
     std::string strText, strError;
     CReplayFile replay;
-    if (CFile::ReadWhole(strFile, kMaxReplay, strText, strError) != CFile::EOpen::Opened)
+    if (CFile::ReadWhole(strFile, CReplayFile::kMaxSize, strText, strError) != CFile::EOpen::Opened)
     {
         std::fprintf(stderr, "starcatch: cannot read %s: %s\n", strFile.c_str(),
                      strError.empty() ? "no such file" : strError.c_str());
@@ -101,17 +99,16 @@ class CGameRecording
             return;
         }
         m_strDir = CReplayShelf::DefaultDir();
-        std::string strIni, strError;
-        const bool bIni = CFile::ReadWhole(CApp::GetIniPath(), CProfile::kMaxFileSize, strIni,
-                                           strError) == CFile::EOpen::Opened;
+        std::string strError;
         if (!CReplayShelf::Prepare(m_strDir, strError) ||
-            !m_Recorder.Start(m_strDir, bIni ? &strIni : nullptr, strError))
+            !m_Recorder.Start(m_strDir, nullptr, strError))
         {
             std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
             host.ShowTrouble("Starcatch cannot record your games:\n" + strError);
             return;
         }
-        m_Recorder.SetKeyBindings(host.GetKeyBindings());
+        // Taken at the first frame: what the window and the game have read by then.
+        m_Recorder.SetStartSource(CReplayRecorder::GameStart(host, CApp::GetIniPath()));
         CKeyMap::SetHook(&m_Recorder);
     }
 
@@ -138,11 +135,16 @@ class CGameRecording
         const std::string strName = CReplayShelf::NameFor(m_strDir, m_nStart, m_Label.HowFar());
         if (!m_Recorder.Finish(m_strDir + "/" + strName, strError))
         {
-            std::fprintf(stderr, "starcatch: this game is not recorded: %s\n", strError.c_str());
-            host.ShowTrouble("Starcatch cannot keep the recording of this game:\n" + strError);
+            if (!strError.empty()) // else said as it failed
+            {
+                std::fprintf(stderr, "starcatch: this game is not recorded: %s\n",
+                             strError.c_str());
+                host.ShowTrouble("Starcatch cannot keep the recording of this game:\n" +
+                                 strError);
+            }
             return;
         }
-        CReplayShelf::Prune(m_strDir, m_nKeep);
+        CReplayShelf::Prune(m_strDir, m_nKeep, strName);
     }
 
   private:

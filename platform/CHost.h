@@ -87,6 +87,8 @@ class CHost : public CClock
     virtual void PresentStill(const CDIB32& /*picture*/) {}
     // The player's key bindings as "action=names" lines, none for the defaults.
     virtual std::vector<std::string> GetKeyBindings() const { return {}; }
+    // Where those lines come from, as a warning about them names it.
+    virtual std::string GetKeyBindingsOrigin() const { return "settings.ini: [Keys]"; }
 
     // Memory the host shows without a copy (a window's own surface), for the screen to draw
     // the next frames straight into; nullptr where there is none. Before the host lets go of

@@ -10,8 +10,6 @@
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
-#include "platform/store/CFile.h"
-#include "platform/store/CProfile.h"
 #include "tools/headless/CHeadlessRunner.h"
 
 #include <cstdio>
@@ -103,12 +101,12 @@ int main(int argc, char** argv)
     else
     {
         CBrowserHost host;
-        std::string strIni, strError;
-        const bool bIni = CFile::ReadWhole(CApp::GetIniPath(), CProfile::kMaxFileSize, strIni,
-                                           strError) == CFile::EOpen::Opened;
+        std::string strError;
         mkdir("/replays", 0700);
-        if (recorder.Start("/replays", bIni ? &strIni : nullptr, strError))
+        if (recorder.Start("/replays", nullptr, strError))
         {
+            // Taken at the first frame: what the game has read by then.
+            recorder.SetStartSource(CReplayRecorder::GameStart(host, CApp::GetIniPath()));
             s_lpRecorder = &recorder;
             s_lpLabel = &label;
             CKeyMap::SetHook(&recorder);
@@ -120,6 +118,7 @@ int main(int argc, char** argv)
             CApp::SetFrameObserver(&frames);
         }
         nCode = CStarcatch::Run(host);
+        recorder.SetStartSource({}); // the host goes with this block
         CKeyMap::SetHook(nullptr);
         CApp::SetFrameObserver(nullptr);
     }

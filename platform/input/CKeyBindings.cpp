@@ -9,6 +9,9 @@
 
 namespace
 {
+// How many left-out lines a warning names.
+constexpr size_t kNamedLeftOut = 8;
+
 constexpr CKeyBindings::CAction s_aAction[] = {
     {"Up", CKeys::kVKeyUp},       {"Down", CKeys::kVKeyDown}, {"Left", CKeys::kVKeyLeft},
     {"Right", CKeys::kVKeyRight}, {"Start", CKeys::kVKeyF2},  {"GoOn", CKeys::kVKeySpace},
@@ -72,8 +75,15 @@ bool CKeyBindings::Parse(const std::vector<std::string>& astrLine, std::string& 
 {
     m_aBinding.clear();
     std::string strLeftOut;
+    size_t nLeftOut = 0;
+    // The first few are named; the rest only counted, so the warning stays one short line.
     const auto LeaveOut = [&](const std::string& strWhy)
-    { strLeftOut += (strLeftOut.empty() ? "" : ", ") + strWhy; };
+    {
+        if (nLeftOut++ < kNamedLeftOut)
+        {
+            strLeftOut += (strLeftOut.empty() ? "" : ", ") + strWhy;
+        }
+    };
     for (const std::string& strRaw : astrLine)
     {
         const std::string strLine = Trim(strRaw);
@@ -136,7 +146,11 @@ bool CKeyBindings::Parse(const std::vector<std::string>& astrLine, std::string& 
     {
         return true;
     }
-    strWarning = "[Keys] left out " + strLeftOut + ", which keep their default keys";
+    if (nLeftOut > kNamedLeftOut)
+    {
+        strLeftOut += " and " + std::to_string(nLeftOut - kNamedLeftOut) + " more lines";
+    }
+    strWarning = "left out " + strLeftOut + ", which keep their default keys";
     return false;
 }
 

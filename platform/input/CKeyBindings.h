@@ -25,7 +25,8 @@ class CKeyBindings
 
     // Reads the section's lines (comments starting with ';' or '#' are skipped). A line with
     // an unknown action or an unknown name, or with no name at all, is left out, so its action
-    // keeps its defaults; false then, with one line saying what was left out in strWarning.
+    // keeps its defaults; false then, with one short line saying what was left out in
+    // strWarning ("left out ...", the first few named, the others counted).
     bool Parse(const std::vector<std::string>& astrLine, std::string& strWarning);
     // Puts the bindings into the key map, whose defaults are still there. A key or button
     // bound to an action no longer pauses.

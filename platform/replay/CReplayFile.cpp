@@ -5,7 +5,7 @@
 #include "platform/store/CMessageText.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
 #ifndef STARCATCH_VERSION
 #define STARCATCH_VERSION "0"
@@ -16,17 +16,22 @@ namespace
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // The line's first word and the rest after one space (a binding line is kept verbatim).
-void Split(const std::string& strLine, std::string& strWord, std::string& strRest)
+void Split(std::string_view strLine, std::string_view& strWord, std::string_view& strRest)
 {
     const size_t nFirst = strLine.find_first_not_of(" \t");
     const size_t nEnd = strLine.find_first_of(" \t", nFirst);
-    strWord = nFirst == std::string::npos ? "" : strLine.substr(nFirst, nEnd - nFirst);
-    strRest = nEnd == std::string::npos ? "" : strLine.substr(nEnd + 1);
+    strWord = nFirst == std::string_view::npos ? "" : strLine.substr(nFirst, nEnd - nFirst);
+    strRest = nEnd == std::string_view::npos ? "" : strLine.substr(nEnd + 1);
 }
 
-bool IsCount(const std::string& s)
+bool IsCount(std::string_view s)
 {
     return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string MiB(uint64_t n)
+{
+    return std::to_string(n >> 20) + " MiB";
 }
 } // namespace
 
@@ -35,12 +40,17 @@ const char* CReplayFile::GameVersion()
     return STARCATCH_VERSION;
 }
 
+std::string CReplayFile::TooLarge(uint64_t nSize)
+{
+    return "the recording is " + std::to_string(nSize) + " bytes, more than a recording can be (" +
+           MiB(kMaxSize) + ")";
+}
+
 bool CReplayFile::IsReplay(const std::string& strText)
 {
-    std::istringstream in(strText);
-    for (std::string strLine; std::getline(in, strLine);)
+    std::string_view strLine, strWord, strRest;
+    for (size_t nPos = 0; CKeyScript::NextLine(strText, nPos, strLine);)
     {
-        std::string strWord, strRest;
         Split(strLine, strWord, strRest);
         if (!strWord.empty() && strWord[0] != '#')
         {
@@ -53,29 +63,29 @@ bool CReplayFile::IsReplay(const std::string& strText)
 bool CReplayFile::Parse(const std::string& strText, std::string& strError)
 {
     *this = CReplayFile{};
-    // The body goes to the key script's parser with every other line blanked, so that its
-    // errors name the file's own line numbers.
-    std::string strBody;
-    std::istringstream in(strText);
-    int nLine = 0, nLast = 0;
+    if (strText.size() > kMaxSize)
+    {
+        strError = TooLarge(strText.size());
+        return false;
+    }
+    // About one event a line, so the events' memory is had once.
+    m_Script.Reserve(static_cast<size_t>(std::count(strText.begin(), strText.end(), '\n')));
+    int nLine = 0, nLast = 0, nBadLine = 0;
+    std::string strBad;
     bool bMagic = false, bEnd = false, bEvents = false;
     auto Fail = [&](const std::string& strWhy)
     {
         strError = "line " + std::to_string(nLine) + ": " + strWhy;
+        m_Script = CKeyScript{};
         return false;
     };
-    for (std::string strLine; std::getline(in, strLine);)
+    std::string_view strLine, strWord, strRest;
+    for (size_t nPos = 0; CKeyScript::NextLine(strText, nPos, strLine);)
     {
         ++nLine;
-        if (!strLine.empty() && strLine.back() == '\r')
-        {
-            strLine.pop_back();
-        }
-        std::string strWord, strRest;
         Split(strLine, strWord, strRest);
         if (strWord.empty() || strWord[0] == '#')
         {
-            strBody += "\n";
             continue;
         }
         nLast = nLine;
@@ -98,44 +108,53 @@ bool CReplayFile::Parse(const std::string& strText, std::string& strError)
                             ", which replays only its own recordings");
             }
             bMagic = true;
-            strBody += "\n";
             continue;
         }
         if (strWord == "ini" || strWord == "keys")
         {
             if (bEvents)
             {
-                return Fail("the header's \"" + strWord + "\" line comes after the first frame");
+                return Fail("the header's \"" + std::string(strWord) +
+                            "\" line comes after the first frame");
             }
             if (strWord == "keys")
             {
-                m_astrBinding.push_back(strRest);
+                m_astrBinding.emplace_back(strRest);
             }
             else if (m_bHasIni)
             {
                 return Fail("a second \"ini\" line");
             }
-            else if (!FromBase64(strRest, m_strIni))
+            else if (!FromBase64(std::string(strRest), m_strIni))
             {
                 return Fail("the starting Starcatch.ini is not in base64");
             }
             m_bHasIni = m_bHasIni || strWord == "ini";
-            strBody += "\n";
             continue;
         }
         if (strWord == "end")
         {
             if (!IsCount(strRest))
             {
-                return Fail(CMessageText::Quoted("expected \"end FRAMES\", not ", strLine));
+                return Fail(CMessageText::Quoted("expected \"end FRAMES\", not ",
+                                                 std::string(strLine)));
             }
-            m_nFrames = std::stoull(strRest);
+            if (std::stoull(std::string(strRest)) > kMaxFrames)
+            {
+                return Fail(CMessageText::Quoted("", std::string(strLine)) +
+                            " is longer than a game can last (24 hours, " +
+                            std::to_string(kMaxFrames) + " frames)");
+            }
+            m_nFrames = std::stoull(std::string(strRest));
             bEnd = true;
-            strBody += "\n";
             continue;
         }
         bEvents = true;
-        strBody += strLine + "\n";
+        // A bad event is told after what is wrong with the file as a whole.
+        if (nBadLine == 0 && !m_Script.AddLine(strLine, strBad))
+        {
+            nBadLine = nLine;
+        }
     }
     if (!bMagic)
     {
@@ -149,26 +168,26 @@ bool CReplayFile::Parse(const std::string& strText, std::string& strError)
         return Fail("the recording is cut short here: it has no \"end\" line, so the game that "
                     "made it did not finish writing it");
     }
-    if (!m_Script.Parse(strBody, strError))
+    if (nBadLine > 0)
     {
-        return false;
+        nLine = nBadLine;
+        return Fail(strBad);
     }
+    m_Script.Finish();
     if (!m_Script.GetEvents().empty() && m_Script.GetEvents().back().nFrame > m_nFrames)
     {
         // The events are in frame order: find the first line past the end.
-        std::istringstream body(strBody);
         nLine = 0;
-        uint64_t nFrame = 0;
-        for (std::string strLine; std::getline(body, strLine) && nFrame <= m_nFrames;)
+        for (size_t nPos = 0; CKeyScript::NextLine(strText, nPos, strLine);)
         {
             ++nLine;
-            std::string strWord, strRest;
             Split(strLine, strWord, strRest);
-            nFrame = IsCount(strWord) ? std::stoull(strWord) : 0;
+            if (IsCount(strWord) && std::stoull(std::string(strWord)) > m_nFrames)
+            {
+                return Fail("frame " + std::string(strWord) + " is past the recording's end (" +
+                            std::to_string(m_nFrames) + " frames)");
+            }
         }
-        m_Script = CKeyScript{};
-        return Fail("frame " + std::to_string(nFrame) + " is past the recording's end (" +
-                    std::to_string(m_nFrames) + " frames)");
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 
 #include <cstdint>
 #include <string>
@@ -17,9 +17,15 @@ class CReplayFile
 {
   public:
     static constexpr const char* kMagic = "starcatch-replay";
+    // What a recording may be at most: 24 hours of frames, and far more bytes than a long
+    // game takes; anything beyond is refused before it is read.
+    static constexpr uint64_t kMaxFrames = uint64_t{24} * 60 * 60 * 30;
+    static constexpr uint64_t kMaxSize = uint64_t{8} << 20;
 
     // The version this game writes and replays.
     static const char* GameVersion();
+    // Why a recording of nSize bytes, over kMaxSize, is refused.
+    static std::string TooLarge(uint64_t nSize);
     // True when the text's first line that is not blank or a comment names the format.
     static bool IsReplay(const std::string& strText);
 

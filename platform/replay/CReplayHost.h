@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 
 #include <cstdint>
 #include <string>
@@ -35,6 +35,7 @@ class CReplayHost : public CHost
     bool WaitEvents() override { return m_Host.WaitEvents(); }
     // The keys as the recorded game had them bound, not as the player's settings now say.
     std::vector<std::string> GetKeyBindings() const override { return m_astrBinding; }
+    std::string GetKeyBindingsOrigin() const override { return "the recording's keys lines:"; }
 
     uint64_t GetFrame() const { return m_nFrame; }
     // Whether the player's Esc (or the window's close) ended it before its end.

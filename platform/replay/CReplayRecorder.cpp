@@ -1,13 +1,17 @@
 #include "platform/replay/CReplayRecorder.h"
 
 #include "platform/replay/CReplayFile.h"
+#include "platform/store/CFileLocator.h"
+#include "platform/store/CProfile.h"
 
 #include <cstdio>
 
 namespace
 {
-// Written in blocks: a frame's few bytes are not a system call each.
+// Written in blocks: a frame's few bytes are not a system call each; but at least once a
+// second, so that a full disk is told when it happens.
 constexpr size_t kBlock = 4096;
+constexpr uint64_t kFramesPerWrite = 30;
 } // namespace
 
 CReplayRecorder::~CReplayRecorder()
@@ -19,6 +23,7 @@ bool CReplayRecorder::Start(const std::string& strDir, const std::string* lpIni,
                             std::string& strError)
 {
     Abandon();
+    m_bSaid = false;
     if (!OpenTemporary(strDir, strError))
     {
         return false;
@@ -33,11 +38,30 @@ bool CReplayRecorder::Start(const std::string& strDir, const std::string* lpIni,
     return true;
 }
 
+std::function<CReplayRecorder::CStart()> CReplayRecorder::GameStart(const CHost& host,
+                                                                    std::string strIniPath)
+{
+    return [&host, strIniPath = std::move(strIniPath)]
+    {
+        CStart start;
+        start.bHasIni = CProfile::ReadText(strIniPath, start.strIni);
+        start.astrBinding = host.GetKeyBindings();
+        return start;
+    };
+}
+
 void CReplayRecorder::WriteHeader()
 {
     if (!m_bHeader)
     {
         m_bHeader = true;
+        if (m_fnStart)
+        {
+            CStart start = m_fnStart();
+            m_bHasIni = start.bHasIni;
+            m_strIni = std::move(start.strIni);
+            m_astrBinding = std::move(start.astrBinding);
+        }
         m_strPending = CReplayFile::Header(m_bHasIni ? &m_strIni : nullptr, m_astrBinding);
     }
 }
@@ -49,10 +73,15 @@ void CReplayRecorder::OnSnapshot(const CKeyboardState& abKey, const CPadState& p
         return;
     }
     WriteHeader();
+    if (m_nFrames >= CReplayFile::kMaxFrames)
+    {
+        Failed("the game has gone on longer than a recording can (24 hours)");
+        return;
+    }
     CReplayFile::AppendChanges(++m_nFrames, m_abLast, abKey, m_PadLast, pad, m_strPending);
     m_abLast = abKey;
     m_PadLast = pad;
-    if (m_strPending.size() >= kBlock)
+    if (m_strPending.size() >= kBlock || (m_nFrames % kFramesPerWrite == 0 && !m_strPending.empty()))
     {
         Flush();
     }
@@ -60,6 +89,12 @@ void CReplayRecorder::OnSnapshot(const CKeyboardState& abKey, const CPadState& p
 
 bool CReplayRecorder::Flush()
 {
+    if (GetSize() > CReplayFile::kMaxSize)
+    {
+        Failed("the recording would be larger than a recording can be (" +
+               std::to_string(CReplayFile::kMaxSize >> 20) + " MiB)");
+        return false;
+    }
     size_t nDone = 0;
     while (nDone < m_strPending.size())
     {
@@ -111,24 +146,26 @@ std::string CReplayRecorder::GetTextSoFar()
 void CReplayRecorder::Failed(const std::string& strWhy)
 {
     // The temporary file's name holds no separator, so the last one ends its folder.
-    const std::string strDir = m_strTemp.substr(0, m_strTemp.find_last_of("/\\"));
+    const std::string strDir =
+        CFileLocator::FullName(m_strTemp.substr(0, m_strTemp.find_last_of("/\\")));
     std::fprintf(stderr, "starcatch: this game is not recorded: %s: %s\n", strDir.c_str(),
                  strWhy.c_str());
     Abandon();
+    m_bSaid = true;
 }
 
 bool CReplayRecorder::Finish(const std::string& strPath, std::string& strError)
 {
     if (m_nFd < 0)
     {
-        strError = "nothing was recorded";
+        strError = m_bSaid ? "" : "nothing was recorded";
         return false;
     }
     WriteHeader();
     m_strPending += CReplayFile::EndLine(m_nFrames);
     if (!Flush())
     {
-        strError = "the recording could not be written";
+        strError.clear(); // said as it failed
         return false;
     }
     if (!Keep(strPath, strError))

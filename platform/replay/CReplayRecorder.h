@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/CHost.h"
 #include "platform/input/CKeyMapHook.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // Records a game as it is played: each frame's changes of the keys and pads go to a temporary
 // file beside where the recording will be kept, renamed to its name when the game ends. A
-// failed write (a full disk) is said once on standard error and the game plays on unrecorded.
+// failed write (a full disk), or a game longer than a recording may be, is said once on
+// standard error within a second, and the game plays on unrecorded.
 class CReplayRecorder final : public CKeyMapHook
 {
   public:
@@ -23,11 +26,25 @@ class CReplayRecorder final : public CKeyMapHook
     bool Start(const std::string& strDir, const std::string* lpIni, std::string& strError);
     // The player's key binding lines for the header, before the first frame.
     void SetKeyBindings(std::vector<std::string> astrBinding) { m_astrBinding = std::move(astrBinding); }
+    // What the game started from, asked for when the first frame is recorded (by then the
+    // window has read the key bindings and the game its progress file), in place of what
+    // Start and SetKeyBindings were given.
+    struct CStart
+    {
+        bool bHasIni = false;
+        std::string strIni;
+        std::vector<std::string> astrBinding;
+    };
+    void SetStartSource(std::function<CStart()> fnStart) { m_fnStart = std::move(fnStart); }
+    // The game's own source: the host's key bindings, and the progress file strIniPath as the
+    // store reads it (nothing where the store refuses it or finds none).
+    static std::function<CStart()> GameStart(const CHost& host, std::string strIniPath);
 
     void OnSnapshot(const CKeyboardState& abKey, const CPadState& pad) override;
 
     // Writes the end line and renames the file to strPath (a name already taken is not
-    // replaced). False with the reason, and no file left, when it cannot.
+    // replaced). False with the reason, and no file left, when it cannot; strError empty when
+    // the reason was said on standard error already.
     bool Finish(const std::string& strPath, std::string& strError);
     // Drops the recording: no file is left.
     void Abandon();
@@ -63,7 +80,9 @@ class CReplayRecorder final : public CKeyMapHook
     std::string m_strIni;
     bool m_bHasIni = false;
     std::vector<std::string> m_astrBinding;
+    std::function<CStart()> m_fnStart;
     bool m_bHeader = false;
+    bool m_bSaid = false; // a failure was said on standard error
     std::string m_strPending;
     size_t m_nWritten = 0;
     uint64_t m_nFrames = 0;

@@ -1,5 +1,6 @@
 #include "platform/replay/CReplayRecorder.h"
 
+#include "platform/store/CFileLocator.h"
 #include "platform/store/CSafeFile.h"
 
 #include <cerrno>
@@ -12,11 +13,12 @@
 
 bool CReplayRecorder::OpenTemporary(const std::string& strDir, std::string& strError)
 {
-    CSafeFile::RemoveStaleTemporaries(strDir, kTempName);
+    // A recording in use is locked: any other was left by a game killed outright.
+    CSafeFile::RemoveStaleTemporaries(strDir, kTempName, 0);
     m_nFd = CSafeFile::CreateTemporary(strDir, kTempName, m_strTemp);
     if (m_nFd < 0)
     {
-        strError = "cannot make a file in " + strDir + ": " + std::strerror(errno);
+        strError = "cannot make a file in " + CFileLocator::FullName(strDir) + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -21,11 +21,13 @@ HANDLE HandleOf(int nFd)
 
 bool CReplayRecorder::OpenTemporary(const std::string& strDir, std::string& strError)
 {
-    CSafeFile::RemoveStaleTemporaries(strDir, kTempName);
+    // A recording in use is locked: any other was left by a game killed outright.
+    CSafeFile::RemoveStaleTemporaries(strDir, kTempName, 0);
     m_nFd = CSafeFile::CreateTemporary(strDir, kTempName, m_strTemp);
     if (m_nFd < 0)
     {
-        strError = "cannot make a file in " + strDir + ": " + CWinText::ErrorText(GetLastError());
+        strError = "cannot make a file in " + CFileLocator::FullName(strDir) + ": " +
+                   CWinText::ErrorText(GetLastError());
         return false;
     }
     return true;

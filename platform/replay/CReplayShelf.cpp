@@ -1,10 +1,12 @@
 #include "platform/replay/CReplayShelf.h"
 
+#include "platform/replay/CReplayFile.h"
 #include "platform/store/CFile.h"
 #include "platform/store/CIniText.h"
 #include "platform/store/CMessageText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -105,15 +107,64 @@ bool CReplayShelf::IsOurName(const std::string& strName)
 }
 
 
-std::vector<std::string> CReplayShelf::Oldest(std::vector<CShelved> aFile, int nKeep)
+std::vector<std::string> CReplayShelf::Oldest(std::vector<CShelved> aFile, int nKeep,
+                                               const std::string& strKept, size_t& nSpared)
 {
     // Oldest first by the time written, then by name.
     std::sort(aFile.begin(), aFile.end());
+    const auto itKept = std::find_if(aFile.begin(), aFile.end(), [&](const CShelved& f)
+                                     { return std::get<2>(f) == strKept; });
     const size_t nKept = static_cast<size_t>(std::max(nKeep, 0));
+    size_t nBeyond = aFile.size() > nKept ? aFile.size() - nKept : 0;
     std::vector<std::string> astrName;
-    for (size_t i = 0; i + nKept < aFile.size(); ++i)
+    for (auto it = aFile.begin(); it != aFile.end() && nBeyond > 0; ++it)
     {
-        astrName.push_back(std::get<2>(aFile[i]));
+        if (itKept != aFile.end() && it >= itKept)
+        {
+            break; // the game's own, and what is dated after it
+        }
+        astrName.push_back(std::get<2>(*it));
+        --nBeyond;
     }
+    nSpared = nBeyond;
     return astrName;
+}
+
+bool CReplayShelf::StartsAsRecording(const std::string& strPath)
+{
+    const std::string strStart = std::string(CReplayFile::kMagic) + " ";
+    std::string strHead(strStart.size(), '\0'), strError;
+    CFile file;
+    return file.Open(strPath, CReplayFile::kMaxSize, strError) == CFile::EOpen::Opened &&
+           file.ReadAt(0, strHead.data(), strHead.size(), strError) && strHead == strStart;
+}
+
+void CReplayShelf::Prune(const std::string& strDir, int nKeep, const std::string& strKept)
+{
+    std::vector<CShelved> aFile = ListOurs(strDir);
+    std::erase_if(aFile, [&](const CShelved& f)
+                  { return !StartsAsRecording(strDir + "/" + std::get<2>(f)); });
+    size_t nSpared = 0, nFailed = 0;
+    std::string strFailed;
+    for (const std::string& strName : Oldest(std::move(aFile), nKeep, strKept, nSpared))
+    {
+        std::string strWhy;
+        if (!Remove(strDir, strName, strWhy) && nFailed++ == 0)
+        {
+            strFailed = "cannot remove " + strName + ": " + strWhy;
+        }
+    }
+    if (nSpared > 0)
+    {
+        std::fprintf(stderr,
+                     "starcatch: %s: kept %zu more than Keep=%d: they are dated after this "
+                     "game's recording (is the clock set back?)\n",
+                     strDir.c_str(), nSpared, nKeep);
+    }
+    if (nFailed > 0)
+    {
+        std::fprintf(stderr, "starcatch: %s: %s%s\n", strDir.c_str(), strFailed.c_str(),
+                     nFailed > 1 ? (" (and " + std::to_string(nFailed - 1) + " more)").c_str()
+                                 : "");
+    }
 }

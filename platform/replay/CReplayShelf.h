@@ -29,15 +29,24 @@ class CReplayShelf
     static std::string NameFor(const std::string& strDir, time_t nStart, const std::string& strHowFar);
     // Whether a file's name is one NameFor gives.
     static bool IsOurName(const std::string& strName);
-    // Removes the oldest of our recordings in strDir beyond nKeep.
-    static void Prune(const std::string& strDir, int nKeep);
+    // Removes the oldest of our recordings in strDir beyond nKeep: the user's own plain files
+    // of a name NameFor gives that start as a recording does. strKept, the one just written,
+    // is never removed, nor anything dated after it (a clock set back). What is not removed
+    // though it is beyond nKeep is said once on standard error.
+    static void Prune(const std::string& strDir, int nKeep, const std::string& strKept);
 
   private:
     // A recording of ours: when it was written (seconds, nanoseconds), then its name.
     using CShelved = std::tuple<int64_t, long, std::string>;
-    // The names of aFile to remove so that the newest nKeep stay, oldest first.
-    static std::vector<std::string> Oldest(std::vector<CShelved> aFile, int nKeep);
-    // The system's part, in CReplayShelfPlace.cpp and its twin.
+    // The names of aFile to remove so that the newest nKeep stay, oldest first; nSpared, how
+    // many more would go but are strKept or dated after it.
+    static std::vector<std::string> Oldest(std::vector<CShelved> aFile, int nKeep,
+                                           const std::string& strKept, size_t& nSpared);
+    static bool StartsAsRecording(const std::string& strPath);
+    // The system's part, in CReplayShelfPlace.cpp and its twin: the user's own plain files of
+    // our names, and their removal.
     static std::tm LocalTime(time_t nTime);
     static bool IsTaken(const std::string& strPath);
+    static std::vector<CShelved> ListOurs(const std::string& strDir);
+    static bool Remove(const std::string& strDir, const std::string& strName, std::string& strWhy);
 };

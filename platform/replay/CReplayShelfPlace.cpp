@@ -2,7 +2,9 @@
 
 #include "platform/store/CSafeFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,29 +74,38 @@ bool CReplayShelf::IsTaken(const std::string& strPath)
     return lstat(strPath.c_str(), &st) == 0;
 }
 
-void CReplayShelf::Prune(const std::string& strDir, int nKeep)
+std::vector<CReplayShelf::CShelved> CReplayShelf::ListOurs(const std::string& strDir)
 {
+    std::vector<CShelved> aFile;
     DIR* lpDir = opendir(strDir.c_str());
     if (!lpDir)
     {
-        return;
+        return aFile;
     }
-    std::vector<CShelved> aFile;
     while (const dirent* lpEntry = readdir(lpDir))
     {
         const std::string strName = lpEntry->d_name;
         struct stat st
         {
         };
-        if (IsOurName(strName) && fstatat(dirfd(lpDir), strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (IsOurName(strName) &&
+            fstatat(dirfd(lpDir), strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode) && st.st_uid == geteuid())
         {
             aFile.emplace_back(st.st_mtim.tv_sec, st.st_mtim.tv_nsec, strName);
         }
     }
-    for (const std::string& strName : Oldest(std::move(aFile), nKeep))
-    {
-        unlinkat(dirfd(lpDir), strName.c_str(), 0);
-    }
     closedir(lpDir);
+    return aFile;
+}
+
+bool CReplayShelf::Remove(const std::string& strDir, const std::string& strName,
+                          std::string& strWhy)
+{
+    if (unlink((strDir + "/" + strName).c_str()) != 0)
+    {
+        strWhy = std::strerror(errno);
+        return false;
+    }
+    return true;
 }

@@ -46,16 +46,16 @@ bool CReplayShelf::IsTaken(const std::string& strPath)
     return GetFileAttributesW(CWinText::Wide(strPath).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void CReplayShelf::Prune(const std::string& strDir, int nKeep)
+std::vector<CReplayShelf::CShelved> CReplayShelf::ListOurs(const std::string& strDir)
 {
+    std::vector<CShelved> aFile;
     WIN32_FIND_DATAW found{};
     HANDLE hFind = FindFirstFileW(CWinText::Wide(strDir + "\\*.keys").c_str(), &found);
     if (hFind == INVALID_HANDLE_VALUE)
     {
-        return;
+        return aFile;
     }
     // Plain files only: a folder or a link the player made is never followed or removed.
-    std::vector<CShelved> aFile;
     do
     {
         const std::string strName = CWinText::Utf8(found.cFileName);
@@ -70,8 +70,16 @@ void CReplayShelf::Prune(const std::string& strDir, int nKeep)
         }
     } while (FindNextFileW(hFind, &found));
     FindClose(hFind);
-    for (const std::string& strName : Oldest(std::move(aFile), nKeep))
+    return aFile;
+}
+
+bool CReplayShelf::Remove(const std::string& strDir, const std::string& strName,
+                          std::string& strWhy)
+{
+    if (!DeleteFileW(CWinText::Wide(strDir + "\\" + strName).c_str()))
     {
-        DeleteFileW(CWinText::Wide(strDir + "\\" + strName).c_str());
+        strWhy = CWinText::ErrorText(GetLastError());
+        return false;
     }
+    return true;
 }

@@ -13,8 +13,9 @@ class CFileLocator
     static void ClearSearchDirs();
     // Every place a relative path is looked for, in order.
     static std::vector<std::string> Candidates(const std::string& strPath);
-    // A relative path with the current directory before it, for messages (as it is when the
-    // current directory has no name, having been deleted).
+    // A relative path with the current directory before it, for messages ("." is that
+    // directory; a path is as it is when the current directory has no name, having been
+    // deleted).
     static std::string FullName(const std::string& strPath);
     // Whether a path names its place by itself, not from the current directory.
     static bool IsAbsolute(const std::string& strPath);

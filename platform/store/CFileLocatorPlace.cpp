@@ -22,7 +22,7 @@ std::string CFileLocator::FullName(const std::string& strPath)
     }
     std::string strFull = lpDir;
     std::free(lpDir);
-    return strFull + (strFull == "/" ? "" : "/") + strPath;
+    return strPath == "." ? strFull : strFull + (strFull == "/" ? "" : "/") + strPath;
 }
 
 std::string CFileLocator::GetExecutableDir()

@@ -33,6 +33,10 @@ std::string CFileLocator::FullName(const std::string& strPath)
     }
     strDir.resize(n - 1);
     std::string strFull = CWinText::Utf8(strDir);
+    if (strName == ".")
+    {
+        return strFull;
+    }
     return strFull + (strFull.back() == '\\' ? "" : "\\") + strName;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/store/CUtf16.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -62,29 +64,28 @@ size_t SkipBom(const std::string& s)
     return s.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
-std::vector<CLine> SplitLines(const std::string& s)
+// The line that starts at i (past a byte-order mark at the text's start); nNext is the text's
+// size after the last line. Each byte is looked at once, so a walk over the text is linear.
+CLine LineAt(const std::string& s, size_t i)
 {
-    std::vector<CLine> aLine;
-    size_t i = SkipBom(s);
-    while (i < s.size())
+    const size_t nEnd = std::min(s.find_first_of("\r\n", i), s.size());
+    size_t nNext = nEnd;
+    if (nNext < s.size() && s[nNext] == '\r')
     {
-        size_t b = i;
-        while (i < s.size() && s[i] != '\r' && s[i] != '\n')
-        {
-            ++i;
-        }
-        size_t e = i;
-        if (i < s.size() && s[i] == '\r')
-        {
-            ++i;
-        }
-        if (i < s.size() && s[i] == '\n')
-        {
-            ++i;
-        }
-        aLine.push_back(CLine{b, e, i});
+        ++nNext;
     }
-    return aLine;
+    if (nNext < s.size() && s[nNext] == '\n')
+    {
+        ++nNext;
+    }
+    return CLine{i, nEnd, nNext};
+}
+
+// The first byte in [b, e) equal to c, or e: a search never runs past its line.
+size_t FindIn(const std::string& s, size_t b, size_t e, char c)
+{
+    const void* lp = b < e ? std::memchr(s.data() + b, c, e - b) : nullptr;
+    return lp ? static_cast<size_t>(static_cast<const char*>(lp) - s.data()) : e;
 }
 
 // Section header "[name]": returns true with the trimmed name.
@@ -99,8 +100,8 @@ bool ParseSection(const std::string& s, const CLine& line, std::string& strName)
     {
         return false;
     }
-    size_t nClose = s.find(']', b + 1);
-    if (nClose == std::string::npos || nClose >= line.nEnd)
+    const size_t nClose = FindIn(s, b + 1, line.nEnd, ']');
+    if (nClose >= line.nEnd)
     {
         return false;
     }
@@ -111,8 +112,8 @@ bool ParseSection(const std::string& s, const CLine& line, std::string& strName)
 // Key line "name = value" (a line without '=' is a key with an empty value).
 void ParseKey(const std::string& s, const CLine& line, std::string& strKey, std::string& strValue)
 {
-    size_t nEq = s.find('=', line.nBegin);
-    if (nEq == std::string::npos || nEq >= line.nEnd)
+    const size_t nEq = FindIn(s, line.nBegin, line.nEnd, '=');
+    if (nEq >= line.nEnd)
     {
         strKey = Trim(s, line.nBegin, line.nEnd);
         strValue.clear();
@@ -122,54 +123,57 @@ void ParseKey(const std::string& s, const CLine& line, std::string& strKey, std:
     strValue = Trim(s, nEq + 1, line.nEnd);
 }
 
-// Finds the first matching section, and in it the first matching key. nSectionLine is the
-// header's index or -1; nKeyLine the key's index or -1; nLastInSection the last non-blank
-// line of the section.
+// Finds the first matching section, and in it the first matching key, in one walk over the
+// text. A line not found has bFound false.
+struct CFoundLine
+{
+    bool bFound = false;
+    CLine line{};
+};
+
 struct CLocation
 {
-    long nSectionLine = -1;
-    long nKeyLine = -1;
-    long nLastInSection = -1;
+    CFoundLine section;
+    CFoundLine key;
+    CFoundLine lastInSection; // the section's last line that is not blank
     std::string strValue;
 };
 
-CLocation Locate(const std::string& s, const std::vector<CLine>& aLine,
-                 const std::string& strSection, const std::string& strKey)
+CLocation Locate(const std::string& s, const std::string& strSection, const std::string& strKey)
 {
     CLocation loc;
-    bool bInSection = false;
-    for (size_t i = 0; i < aLine.size(); ++i)
+    for (size_t i = SkipBom(s); i < s.size();)
     {
+        const CLine line = LineAt(s, i);
+        i = line.nNext;
         std::string strName;
-        if (ParseSection(s, aLine[i], strName))
+        if (ParseSection(s, line, strName))
         {
-            if (bInSection)
+            if (loc.section.bFound)
             {
                 break; // the first matching section ends here
             }
             if (EqualNoCase(strName, strSection))
             {
-                bInSection = true;
-                loc.nSectionLine = static_cast<long>(i);
-                loc.nLastInSection = static_cast<long>(i);
+                loc.section = loc.lastInSection = CFoundLine{true, line};
             }
             continue;
         }
-        if (!bInSection)
+        if (!loc.section.bFound)
         {
             continue;
         }
         std::string strK, strV;
-        ParseKey(s, aLine[i], strK, strV);
+        ParseKey(s, line, strK, strV);
         if (strK.empty() && strV.empty())
         {
-            continue; // blank line
+            continue; // a blank line, or a bare "="
         }
-        loc.nLastInSection = static_cast<long>(i);
-        if (loc.nKeyLine < 0 && EqualNoCase(strK, strKey))
+        loc.lastInSection = CFoundLine{true, line};
+        if (!loc.key.bFound && EqualNoCase(strK, strKey))
         {
-            loc.nKeyLine = static_cast<long>(i);
-            loc.strValue = strV;
+            loc.key = CFoundLine{true, line};
+            loc.strValue = std::move(strV);
         }
     }
     return loc;
@@ -230,16 +234,16 @@ std::vector<std::string> CIniText::SectionLines(const std::string& strContent,
                                                 const std::string& strSection)
 {
     std::vector<std::string> astrLine;
-    const std::vector<CLine> aLine = SplitLines(strContent);
-    const CLocation loc = Locate(strContent, aLine, strSection, "");
-    if (loc.nSectionLine < 0)
+    const CLocation loc = Locate(strContent, strSection, "");
+    if (!loc.section.bFound)
     {
         return astrLine;
     }
-    for (auto i = static_cast<size_t>(loc.nSectionLine) + 1;
-         i <= static_cast<size_t>(loc.nLastInSection); ++i)
+    for (size_t i = loc.section.line.nNext; i < loc.lastInSection.line.nNext;)
     {
-        std::string strLine = Trim(strContent, aLine[i].nBegin, aLine[i].nEnd);
+        const CLine line = LineAt(strContent, i);
+        i = line.nNext;
+        std::string strLine = Trim(strContent, line.nBegin, line.nEnd);
         if (!strLine.empty())
         {
             astrLine.push_back(std::move(strLine));
@@ -251,9 +255,8 @@ std::vector<std::string> CIniText::SectionLines(const std::string& strContent,
 bool CIniText::FindValue(const std::string& strContent, const std::string& strSection,
                          const std::string& strKey, std::string& strValue)
 {
-    auto aLine = SplitLines(strContent);
-    CLocation loc = Locate(strContent, aLine, strSection, strKey);
-    if (loc.nKeyLine < 0)
+    const CLocation loc = Locate(strContent, strSection, strKey);
+    if (!loc.key.bFound)
     {
         return false;
     }
@@ -264,20 +267,19 @@ bool CIniText::FindValue(const std::string& strContent, const std::string& strSe
 std::string CIniText::SetValue(const std::string& strContent, const std::string& strSection,
                                const std::string& strKey, const std::string& strValue)
 {
-    auto aLine = SplitLines(strContent);
-    CLocation loc = Locate(strContent, aLine, strSection, strKey);
+    const CLocation loc = Locate(strContent, strSection, strKey);
     const std::string strEol = LineEnd(strContent);
-    if (loc.nKeyLine >= 0)
+    if (loc.key.bFound)
     {
-        const CLine& line = aLine[static_cast<size_t>(loc.nKeyLine)];
+        const CLine& line = loc.key.line;
         std::string strK, strV;
         ParseKey(strContent, line, strK, strV);
         return strContent.substr(0, line.nBegin) + strK + "=" + strValue +
                strContent.substr(line.nEnd);
     }
-    if (loc.nSectionLine >= 0)
+    if (loc.section.bFound)
     {
-        const CLine& line = aLine[static_cast<size_t>(loc.nLastInSection)];
+        const CLine& line = loc.lastInSection.line;
         std::string strInsert = strKey + "=" + strValue;
         if (line.nNext == line.nEnd)
         {

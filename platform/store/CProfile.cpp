@@ -90,6 +90,33 @@ bool ReadOld(const std::string& strTarget, const CSafeFile::CStamp& stamp, std::
     strOld = Cache().strData;
     return true;
 }
+
+// A key's value in strData, parsed only the first time it is asked for (counted in nParses).
+const CReadCache::CLookup& LookUp(const std::string& strData,
+                                  std::vector<CReadCache::CLookup>& aLookup,
+                                  const std::string& strSection, const std::string& strKey,
+                                  unsigned long& nParses)
+{
+    auto it = std::find_if(aLookup.begin(), aLookup.end(), [&](const auto& l)
+                           { return l.strSection == strSection && l.strKey == strKey; });
+    if (it != aLookup.end())
+    {
+        return *it;
+    }
+    ++nParses;
+    CReadCache::CLookup lookup{strSection, strKey, false, {}};
+    lookup.bFound =
+        CIniText::FindValue(CIniText::ToText(strData), strSection, strKey, lookup.strValue);
+    aLookup.push_back(std::move(lookup));
+    return aLookup.back();
+}
+
+// Text held in memory (a replay's starting file) and the values looked up in it.
+struct CHeldText
+{
+    std::string strData;
+    std::vector<CReadCache::CLookup> aLookup;
+};
 } // namespace
 
 int CProfile::ParseInt(const std::string& strText)
@@ -109,48 +136,61 @@ std::string CProfile::SetValue(const std::string& strContent, const std::string&
     return CIniText::SetValue(strContent, strSection, strKey, strValue);
 }
 
-int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
-                     const std::string& strPath)
+namespace
+{
+// The file's text into the cache as the store reads it; false where there is none it reads.
+bool ReadStore(const std::string& strPath)
 {
     std::string strTarget, strWhy;
     CSafeFile::CStamp stamp;
-    if (strPath.empty() ||
-        CSafeFile::Find(strPath, strTarget, stamp, strWhy) != CSafeFile::EFind::Found ||
-        !ReadCached(strTarget, stamp, strWhy))
+    return !strPath.empty() &&
+           CSafeFile::Find(strPath, strTarget, stamp, strWhy) == CSafeFile::EFind::Found &&
+           ReadCached(strTarget, stamp, strWhy);
+}
+
+int IntOf(const CReadCache::CLookup& lookup, int nDefault)
+{
+    return lookup.bFound && !lookup.strValue.empty() ? CIniText::ParseInt(lookup.strValue)
+                                                     : nDefault;
+}
+} // namespace
+
+int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
+                     const std::string& strPath)
+{
+    if (!ReadStore(strPath))
     {
         return nDefault;
     }
     CReadCache& cache = Cache();
-    auto it = std::find_if(cache.aLookup.begin(), cache.aLookup.end(),
-                           [&](const auto& l)
-                           { return l.strSection == strSection && l.strKey == strKey; });
-    if (it == cache.aLookup.end())
-    {
-        ++s_nParses;
-        CReadCache::CLookup lookup{strSection, strKey, false, {}};
-        lookup.bFound = CIniText::FindValue(CIniText::ToText(cache.strData), strSection, strKey,
-                                            lookup.strValue);
-        cache.aLookup.push_back(std::move(lookup));
-        it = cache.aLookup.end() - 1;
-    }
-    if (!it->bFound || it->strValue.empty())
-    {
-        return nDefault;
-    }
-    return ParseInt(it->strValue);
+    return IntOf(LookUp(cache.strData, cache.aLookup, strSection, strKey, s_nParses), nDefault);
 }
 
 int CProfile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
                      const std::string* lpContent)
 {
-    std::string strValue;
-    if (!lpContent ||
-        !CIniText::FindValue(CIniText::ToText(*lpContent), strSection, strKey, strValue) ||
-        strValue.empty())
+    if (!lpContent)
     {
         return nDefault;
     }
-    return ParseInt(strValue);
+    // A replay's text is looked at every frame too: parsed once while its bytes stay the same.
+    static CHeldText s_held;
+    if (s_held.strData != *lpContent)
+    {
+        s_held.strData = *lpContent;
+        s_held.aLookup.clear();
+    }
+    return IntOf(LookUp(s_held.strData, s_held.aLookup, strSection, strKey, s_nParses), nDefault);
+}
+
+bool CProfile::ReadText(const std::string& strPath, std::string& strData)
+{
+    if (!ReadStore(strPath))
+    {
+        return false;
+    }
+    strData = Cache().strData;
+    return true;
 }
 
 bool CProfile::WriteString(const std::string& strSection, const std::string& strKey,
@@ -171,7 +211,28 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const std::strin
 CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues& aKeyValue,
                                  const std::string& strPath, std::string& strWhy)
 {
-    const auto edit = [&](const std::string& strOld)
-    { return CIniText::Apply(strOld, strSection, aKeyValue); };
+    const auto edit = [&](const std::string& strOld) { return Apply(strOld, strSection, aKeyValue); };
     return CSafeFile::Write(strPath, kMaxFileSize, edit, ReadOld, strWhy);
+}
+
+std::string CProfile::Apply(const std::string& strRaw, const std::string& strSection,
+                            const CKeyValues& aKeyValue)
+{
+    // The title writes its values back every frame: the text its last change gave, changed
+    // the same way again, stays as it is (a change is made once, as CIniText's are), so it is
+    // compared rather than parsed.
+    static struct
+    {
+        std::string strSection;
+        CKeyValues aKeyValue;
+        std::string strOut;
+    } s_last;
+    if (strRaw == s_last.strOut && strSection == s_last.strSection &&
+        aKeyValue == s_last.aKeyValue)
+    {
+        return strRaw;
+    }
+    ++s_nParses;
+    s_last = {strSection, aKeyValue, CIniText::Apply(strRaw, strSection, aKeyValue)};
+    return s_last.strOut;
 }

@@ -37,6 +37,9 @@ class CProfile
     static EWrite Write(const std::string& strSection, const CKeyValues& aKeyValue,
                         const std::string& strPath, std::string& strWhy);
 
+    // The file's bytes as GetInt reads them, through the same look (another user's link is not
+    // followed, nor a file over kMaxFileSize read); false when there is none it would read.
+    static bool ReadText(const std::string& strPath, std::string& strData);
     // GetInt's answer from file contents held in memory (a replay's starting file).
     static int GetInt(const std::string& strSection, const std::string& strKey, int nDefault,
                       const std::string* lpContent);
@@ -45,6 +48,10 @@ class CProfile
                           const std::string& strKey, std::string& strValue);
     static std::string SetValue(const std::string& strContent, const std::string& strSection,
                                 const std::string& strKey, const std::string& strValue);
+    // CIniText::Apply, as the store's writes make it: the same change again to the text the
+    // last one gave is not parsed anew.
+    static std::string Apply(const std::string& strRaw, const std::string& strSection,
+                             const CKeyValues& aKeyValue);
     // Leading white space, one sign, then decimal digits; anything after them is ignored.
     // Digits beyond 32 bits wrap, as the Windows conversion does.
     static int ParseInt(const std::string& strText);
@@ -52,8 +59,8 @@ class CProfile
     // What is read of a progress file at most: far more than any holds. A larger file is
     // neither read nor written, never cut.
     static constexpr size_t kMaxFileSize = size_t{16} << 20;
-    // How many times GetInt has looked a key up in a file's text, for tests that hold the
-    // parsing to once per change of the file.
+    // How many times GetInt has looked a key up in a text, or Apply changed one, for tests
+    // that hold the parsing to once per change of the text.
     static unsigned long GetParseCount() { return s_nParses; }
 
   private:

@@ -1,5 +1,7 @@
 #include "platform/store/CSafeFile.h"
 
+#include "platform/store/CFileLocator.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -286,7 +288,8 @@ CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const stru
     int fd = CSafeFile::CreateTemporary(strDir, strName, strTemp);
     if (fd < 0)
     {
-        const std::string strTempWhy = Reason("cannot make a temporary file in " + strDir);
+        const std::string strTempWhy =
+            Reason("cannot make a temporary file in " + CFileLocator::FullName(strDir));
         if (!bExists)
         {
             strWhy = strTempWhy;
@@ -426,9 +429,10 @@ CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize
     return Replace(strTarget, bExists, st, strNew, nMaxSize, edit, strWhy);
 }
 
-// ".NAME.XXXXXX", owned by this user, older than a minute and locked by nobody (a writer holds
-// a lock on its file while it works).
-void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+// ".NAME.XXXXXX", owned by this user, old enough and locked by nobody (a writer holds a lock on
+// its file while it works).
+void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::string& strName,
+                                       int nMinAge)
 {
     DIR* lpDir = opendir(strDir.c_str());
     if (!lpDir)
@@ -455,7 +459,7 @@ void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::str
         {
         };
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            nNow - st.st_mtime > 60 && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            (nMinAge == 0 || nNow - st.st_mtime >= nMinAge) && flock(fd, LOCK_EX | LOCK_NB) == 0)
         {
             unlinkat(dirfd(lpDir), strEntry.c_str(), 0);
         }
@@ -467,13 +471,25 @@ void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::str
 int CSafeFile::CreateTemporary(const std::string& strDir, const std::string& strName,
                                std::string& strTemp)
 {
-    strTemp = strDir + "/." + strName + ".XXXXXX";
-    const int fd = mkostemp(strTemp.data(), O_CLOEXEC);
-    if (fd >= 0)
+    for (;;)
     {
+        strTemp = strDir + "/." + strName + ".XXXXXX";
+        const int fd = mkostemp(strTemp.data(), O_CLOEXEC);
+        if (fd < 0)
+        {
+            return fd;
+        }
         flock(fd, LOCK_EX); // marks the file as in use for RemoveStaleTemporaries
+        // Removed by another copy's clean-up before the lock was had: made again.
+        struct stat st
+        {
+        };
+        if (fstat(fd, &st) != 0 || st.st_nlink > 0)
+        {
+            return fd;
+        }
+        close(fd);
     }
-    return fd;
 }
 
 namespace

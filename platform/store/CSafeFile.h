@@ -70,7 +70,9 @@ class CSafeFile
     // -1 (errno set) when none can be made.
     static int CreateTemporary(const std::string& strDir, const std::string& strName,
                                std::string& strTemp);
-    // Our own temporary files of strName left by a copy killed mid-write: a minute old and
-    // locked by nobody.
-    static void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName);
+    // Our own temporary files of strName left by a copy killed mid-write: locked by nobody and
+    // at least nMinAge seconds old (a lock alone tells a recording's in use).
+    static constexpr int kStaleSeconds = 60;
+    static void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName,
+                                       int nMinAge = kStaleSeconds);
 };

@@ -14,7 +14,6 @@
 // functions do.
 namespace
 {
-constexpr int64_t kStaleSeconds = 60;
 // FILETIME counts 100 ns from 1601; the stamp counts from 1970, as everywhere else.
 constexpr uint64_t kEpochDifference = 116444736000000000ULL;
 
@@ -289,9 +288,10 @@ CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize
     return Replace(strTarget, bExists, strNew, strWhy);
 }
 
-// Our temporary files (".NAME.XXXXXX") left by a copy killed mid-write, once a minute old.
+// Our temporary files (".NAME.XXXXXX") left by a copy killed mid-write, old enough.
 // A writer holds its temporary file open without sharing it, so one in use cannot be removed.
-void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::string& strName)
+void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::string& strName,
+                                       int nMinAge)
 {
     const std::string strPrefix = "." + strName + ".";
     WIN32_FIND_DATAW found{};
@@ -305,9 +305,9 @@ void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::str
     do
     {
         const std::string strEntry = CWinText::Utf8(found.cFileName);
-        const bool bOld = FileTime(now) > FileTime(found.ftLastWriteTime) &&
-                          FileTime(now) - FileTime(found.ftLastWriteTime) >
-                              uint64_t{kStaleSeconds} * 10000000;
+        const bool bOld = nMinAge == 0 || (FileTime(now) >= FileTime(found.ftLastWriteTime) &&
+                                           FileTime(now) - FileTime(found.ftLastWriteTime) >=
+                                               static_cast<uint64_t>(nMinAge) * 10000000);
         if (strEntry.size() == strPrefix.size() + 6 && bOld &&
             !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
         {

@@ -3,7 +3,9 @@
 # starcatch-headless draws exactly the frames the window was given; starcatch --replay shows
 # the same frames again; a game ended by SIGTERM leaves a whole recording too; a start that
 # never leaves the title leaves none; a killed game's temporary file is cleaned at the next
-# start, and a recording the player renamed is never touched.
+# start, and a recording the player renamed is never touched. A game played with its own
+# [Keys] and a progress file the game refuses (another user's link) is recorded with those
+# keys and without that file, and both runners replay it to the window's frames.
 # Usage: replay_test.sh GAME HEADLESS. Exits 77 (skipped) where no X server can start.
 set -euo pipefail
 game=$(realpath "$1")
@@ -15,8 +17,7 @@ replays="$tmp/data/starcatch/replays"
 mkdir -p "$replays"
 printf '[Info]\r\nPlayMaxStage=2\r\n' >"$tmp/cwd/Starcatch.ini"
 printf 'starcatch-replay 1.0.0\nend 1\n' >"$replays/mine.keys"
-: >"$replays/.recording.keys.AbC123"
-touch -d '-2 minutes' "$replays/.recording.keys.AbC123"
+: >"$replays/.recording.keys.AbC123" # left a moment ago by a game killed outright
 start_x
 
 # Waits (up to a generous limit) until the file has at least N lines.
@@ -160,4 +161,42 @@ runner_crcs "$rec" >"$tmp/want.crc"
 cmp -s "$tmp/want.crc" "$tmp/term.crc" ||
   fail "the replay differs from the window's frames: $(diff "$tmp/want.crc" "$tmp/term.crc" | head -5)"
 [ -f "$replays/mine.keys" ] || fail "the player's own recording was removed"
+
+# The player's own keys (Start on S, Right on D), and a progress file that is another user's
+# link, which the game does not follow: the recording holds those keys and no progress.
+rm "$rec"
+mkdir -p "$tmp/home/.config/starcatch"
+printf '[Keys]\nStart = S\nRight = D\n' >"$tmp/home/.config/starcatch/settings.ini"
+printf '[Info]\nPlayMaxStage=5\n' >"$tmp/theirs.ini"
+mv "$tmp/cwd/Starcatch.ini" "$tmp/kept.ini"
+ln -s "$tmp/theirs.ini" "$tmp/cwd/Starcatch.ini"
+if [ "$(id -u)" = 0 ]; then
+  chown -h 65534:65534 "$tmp/cwd/Starcatch.ini"
+else
+  echo "not root: the link is this user's own, so only the keys are checked"
+  rm "$tmp/cwd/Starcatch.ini"
+fi
+start_game "$tmp/keys.log" "$tmp/keys.crc"
+wait_lines "$tmp/keys.crc" 10
+press s 10
+n=$(wc -l <"$tmp/keys.crc")
+wait_lines "$tmp/keys.crc" $((n + 200))
+press d 20
+end_game
+[ "$code" = 0 ] || fail "the game with its own keys ended with $code: $(cat "$tmp/keys.log")"
+rec=$(recordings)
+[ -n "$rec" ] || fail "no recording of the game with its own keys: $(cat "$tmp/keys.log")"
+grep -qx 'keys Start = S' "$rec" && grep -qx 'keys Right = D' "$rec" ||
+  fail "the recording lacks the keys it was played with: $(head -c 600 "$rec")"
+! grep -q '^ini ' "$rec" || fail "the recording holds a progress file the game did not read"
+runner_crcs "$rec" >"$tmp/want.crc"
+[ "$(wc -l <"$tmp/want.crc")" -gt 200 ] || fail "a short replay: $(wc -l <"$tmp/want.crc") frames"
+cmp -s "$tmp/want.crc" "$tmp/keys.crc" ||
+  fail "the runner's replay differs: $(diff "$tmp/want.crc" "$tmp/keys.crc" | head -5)"
+start_game "$tmp/keys-replay.log" "$tmp/keys-replay.crc" --replay "$rec"
+wait_exit "$gpid"
+[ "$code" = 0 ] || fail "the replay ended with $code: $(cat "$tmp/keys-replay.log")"
+cmp -s "$tmp/want.crc" "$tmp/keys-replay.crc" ||
+  fail "the window's replay differs: $(diff "$tmp/want.crc" "$tmp/keys-replay.crc" | head -5)"
+[ "$(cat "$tmp/theirs.ini")" = "$(printf '[Info]\nPlayMaxStage=5')" ] || fail "their file changed"
 echo "replay test passed"

@@ -66,6 +66,12 @@ TEST(ReplayFlow, ARecordingPlaysWithTheKeysItWasBoundTo)
     EXPECT_TRUE(r.Frames() == aWithEsc);
     ASSERT_EQ(r.Run(100, kHeader + strBody), 0) << r.Stderr();
     EXPECT_FALSE(r.Frames() == aWithEsc) << "unbound, Q is no key of the game's";
+    // A bad line is the recording's, not the settings file's.
+    ASSERT_EQ(r.Run(100, kHeader + "keys Back = Qq\n" + strBody), 0) << r.Stderr();
+    EXPECT_NE(r.Stderr().find("the recording's keys lines: left out Back (no key \"Qq\")"),
+              std::string::npos)
+        << r.Stderr();
+    EXPECT_EQ(r.Stderr().find("settings.ini"), std::string::npos) << r.Stderr();
 }
 
 TEST(ReplayFlow, RecordingsTheGameCannotReplayAreRefusedWithTheirLine)
@@ -87,6 +93,11 @@ TEST(ReplayFlow, RecordingsTheGameCannotReplayAreRefusedWithTheirLine)
          "line 4: frame 30 is past the recording's end (20 frames)"},
         {kHeader + "end 20\n5 F2 down\n", "line 3: nothing may follow the \"end\" line"},
         {kHeader + "end twenty\n", "line 2: expected \"end FRAMES\""},
+        {kHeader + "end 999999999999999999\n",
+         "line 2: \"end 999999999999999999\" is longer than a game can last (24 hours, 2592000 "
+         "frames)"},
+        {kHeader + std::string((9 << 20) - kHeader.size() - 7, '#') + "\nend 1\n",
+         "the recording is 9437184 bytes, more than a recording can be (8 MiB)"},
         {kHeader + "ini @@@@\nend 1\n", "line 2: the starting Starcatch.ini is not in base64"},
         {kHeader + "1 F2 down\nini W0luZm9dCg==\nend 1\n",
          "line 3: the header's \"ini\" line comes after the first frame"},
@@ -94,9 +105,9 @@ TEST(ReplayFlow, RecordingsTheGameCannotReplayAreRefusedWithTheirLine)
     for (const auto& c : aCase)
     {
         CRunner r;
-        EXPECT_EQ(r.Run(30, c.strText), 2) << c.strText;
+        EXPECT_EQ(r.Run(30, c.strText), 2) << c.strText.substr(0, 200);
         EXPECT_NE(r.Stderr().find("keys.txt: " + c.strError), std::string::npos)
-            << c.strText << "\n" << r.Stderr();
+            << c.strText.substr(0, 200) << "\n" << r.Stderr();
         EXPECT_TRUE(r.Frames().empty());
     }
 }

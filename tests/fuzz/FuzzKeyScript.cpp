@@ -1,7 +1,7 @@
 // The headless runner's key scripts and the game's recordings on arbitrary text: a clean
 // answer either way.
 #include "platform/CHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 #include "platform/replay/CReplayFile.h"
 
 #include <cstdint>

@@ -32,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     {
         std::abort();
     }
+    // A change made again to its own result changes nothing, in the file's encoding too.
+    const CProfile::CKeyValues aKeyValue{{"PlayMaxStage", "3"}, {"Other", "x"}};
+    const std::string strApplied = CIniText::Apply(strIn, "Info", aKeyValue);
+    if (CIniText::Apply(strApplied, "Info", aKeyValue) != strApplied)
+    {
+        std::abort();
+    }
     // Nothing before the key's line changes: the old text is a prefix up to there.
     const std::string strBack = CProfile::SetValue(strOut, "Info", "PlayMaxStage", "0");
     if (Find(strBack, "Info", "PlayMaxStage") != "=0" || strBack.size() != strOut.size())

@@ -2,7 +2,7 @@
 #include "platform/surface/CDIB32.h"
 #include "tests/CAsOrdinaryUser.h"
 #include "tests/CTempDir.h"
-#include "tools/headless/CCrc32.h"
+#include "platform/check/CCrc32.h"
 
 #include <cstring>
 #include <filesystem>
@@ -378,7 +378,7 @@ TEST(BmpSuite, GoodFilesLoadWithTheExpectedPixels)
         }
         char acBuf[64];
         std::snprintf(acBuf, sizeof acBuf, "%dx%d %08x", s.GetWidth(), s.GetHeight(),
-                      Crc32(s.GetPtr(), static_cast<size_t>(s.GetWidth() * s.GetHeight()) * 4));
+                      CCrc32::Of(s.GetPtr(), static_cast<size_t>(s.GetWidth() * s.GetHeight()) * 4));
         EXPECT_EQ(acBuf, it->second) << strName;
         ++nChecked;
     }

@@ -106,12 +106,24 @@ TEST_F(KeyBindingsTest, ChosenKeysReplaceTheDefaultsOfTheirDeviceOnly)
     }
 }
 
+TEST_F(KeyBindingsTest, ManyBadLinesGiveOneShortLine)
+{
+    const std::vector<std::string> astrLine(100000, "Up=NoSuchKey");
+    CKeyBindings bindings;
+    std::string strWarning;
+    EXPECT_FALSE(bindings.Parse(astrLine, strWarning));
+    EXPECT_LT(strWarning.size(), 400u) << strWarning;
+    EXPECT_NE(strWarning.find(" and 99992 more lines, which keep their default keys"),
+              std::string::npos)
+        << strWarning;
+}
+
 TEST_F(KeyBindingsTest, BadNamesGiveOneLineAndTheDefaults)
 {
     std::string strWarning;
     EXPECT_FALSE(Apply({"Up=W Upp", "Jump=Space", "Down=", "Left=F11", "Right=D", "Back=Q\x01"},
                        strWarning));
-    EXPECT_EQ(strWarning, "[Keys] left out Up (no key \"Upp\"), \"Jump\" (not an action), Down (no key "
+    EXPECT_EQ(strWarning, "left out Up (no key \"Upp\"), \"Jump\" (not an action), Down (no key "
                           "named), Left (\"F11\" is a display key), Back (no key \"Q\\x01\"), which "
                           "keep their default keys");
     EXPECT_TRUE(Pushes({kUp}, CKeys::kVKeyUp));

@@ -96,7 +96,7 @@ TEST_F(KeyMapTest, DefaultMapping)
 
 #include "platform/host/sdl/CSdlHost.h"
 
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 
 #include <SDL.h>
 #include <set>

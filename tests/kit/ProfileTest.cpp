@@ -162,6 +162,16 @@ TEST(Profile, ADirectoryThatRefusesTheTemporaryFileGetsAnInPlaceWrite)
             EXPECT_NE(strWhy.find("temporary file"), std::string::npos) << strWhy;
             EXPECT_EQ(dir.Read("Starcatch.ini"), "; mine\r\n[Info]\r\nPlayMaxStage=3\r\n");
             EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, dir.File("Starcatch.ini")), 3);
+            // Named by the current folder's own name, not ".".
+            const std::filesystem::path before = std::filesystem::current_path();
+            std::filesystem::current_path(dir.Path());
+            EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "4", "Starcatch.ini", strWhy),
+                      CProfile::EWrite::InPlace);
+            std::filesystem::current_path(before);
+            EXPECT_NE(strWhy.find("temporary file in " +
+                                  std::filesystem::canonical(dir.Path()).string() + ": "),
+                      std::string::npos)
+                << strWhy;
             chmod(dir.Path().c_str(), 0755);
         });
 }
@@ -184,8 +194,14 @@ TEST(Profile, ALinkPlantedByAnotherUserIsNotFollowed)
             CProfile::EWrite::Refused);
         EXPECT_NE(strWhy.find("another user"), std::string::npos) << strWhy;
         EXPECT_EQ(victim.Read("own.ini"), "keep=1\n");
+        // Nor read, by the game or for its recording.
+        std::string strData;
+        EXPECT_FALSE(CProfile::ReadText(shared.File("Starcatch.ini"), strData));
+        EXPECT_EQ(CProfile::GetInt("keep", "keep", 7, shared.File("Starcatch.ini")), 7);
         // Root's own link is followed.
         ASSERT_EQ(lchown(shared.File("Starcatch.ini").c_str(), 0, 0), 0);
+        EXPECT_TRUE(CProfile::ReadText(shared.File("Starcatch.ini"), strData));
+        EXPECT_EQ(strData, "keep=1\n");
         EXPECT_TRUE(
             CProfile::WriteString("Info", "PlayMaxStage", "0", shared.File("Starcatch.ini")));
         EXPECT_EQ(victim.Read("own.ini"), "keep=1\n[Info]\nPlayMaxStage=0\n");
@@ -621,6 +637,32 @@ TEST(Profile, ALargeFileIsParsedOncePerChange)
     dir.Write("Starcatch.ini", strBig + "[Info]\nPlayMaxStage=6\n");
     EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, strPath), 6);
     EXPECT_EQ(CProfile::GetParseCount(), nBefore + 2);
+}
+
+TEST(Profile, AReplaysTextIsParsedOncePerChange)
+{
+    std::string strText = "[Notes]\n";
+    while (strText.size() < (size_t{1} << 20))
+    {
+        strText += "; a comment line that fills the replay's starting file\n";
+    }
+    strText += "[Info]\nPlayMaxStage=4\n";
+    const unsigned long nBefore = CProfile::GetParseCount();
+    for (int i = 0; i < 60; ++i)
+    {
+        EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, &strText), 4);
+    }
+    EXPECT_EQ(CProfile::GetParseCount(), nBefore + 1);
+    strText = CProfile::SetValue(strText, "Info", "PlayMaxStage", "6");
+    EXPECT_EQ(CProfile::GetInt("Info", "PlayMaxStage", 0, &strText), 6);
+    EXPECT_EQ(CProfile::GetParseCount(), nBefore + 2);
+    // The title's write-back of what it read, every frame: one change, then none to parse.
+    for (int i = 0; i < 60; ++i)
+    {
+        strText = CProfile::Apply(strText, "Info", {{"Other", "0"}});
+        EXPECT_EQ(CProfile::GetInt("Info", "Other", 7, &strText), 0);
+    }
+    EXPECT_EQ(CProfile::GetParseCount(), nBefore + 4);
 }
 
 TEST(Profile, AFileBeyondTheCapIsNeitherReadNorCutNorRewritten)

@@ -126,6 +126,15 @@ TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
     EXPECT_FALSE(recorder.Start(dir.File("missing"), nullptr, strError));
     EXPECT_NE(strError.find(dir.File("missing")), std::string::npos) << strError;
     EXPECT_FALSE(recorder.IsRecording());
+    // A folder given from the current one is named in full.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    EXPECT_FALSE(recorder.Start("missing", nullptr, strError));
+    std::filesystem::current_path(before);
+    EXPECT_NE(strError.find("cannot make a file in " +
+                            std::filesystem::canonical(dir.Path()).string() + "/missing: "),
+              std::string::npos)
+        << strError;
     // The name is taken: nothing is replaced, and nothing is left behind.
     dir.Write("taken.keys", "mine");
     ASSERT_TRUE(recorder.Start(dir.Path(), nullptr, strError));
@@ -141,14 +150,17 @@ TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
                     ASSERT_TRUE(full.Start(dir.Path(), nullptr, strWhy)) << strWhy;
                     FillDisk(dir.File("filler"));
                     testing::internal::CaptureStderr();
+                    // One press: a second of frames tells it, long before the game's end.
                     CKeyboardState abKey{};
-                    for (int i = 0; i < 2000; ++i)
+                    abKey[CKeys::kUp] = true;
+                    for (int i = 0; i < 30; ++i)
                     {
-                        abKey[CKeys::kUp] = i % 2 == 0;
                         full.OnSnapshot(abKey, CPadState{});
                     }
-                    const std::string strErr = testing::internal::GetCapturedStderr();
                     EXPECT_FALSE(full.IsRecording());
+                    EXPECT_FALSE(full.Finish(dir.File("r.keys"), strWhy));
+                    EXPECT_EQ(strWhy, "") << "said once, as it happened";
+                    const std::string strErr = testing::internal::GetCapturedStderr();
                     EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
                     EXPECT_NE(strErr.find("this game is not recorded: " + dir.Path() +
                                           ": No space left on device"),
@@ -156,6 +168,73 @@ TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
                         << strErr;
                     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"filler"});
                 });
+}
+
+TEST(Replay, TheHeaderIsWhatTheGameStartedFromAtItsFirstFrame)
+{
+    CTempDir dir;
+    CReplayRecorder recorder;
+    std::string strError, strIni = "[Info]\nPlayMaxStage=1\n";
+    ASSERT_TRUE(recorder.Start(dir.Path(), &strIni, strError)) << strError;
+    recorder.SetKeyBindings({"Up=W"});
+    int nAsked = 0;
+    recorder.SetStartSource(
+        [&]
+        {
+            ++nAsked;
+            return CReplayRecorder::CStart{true, "[Info]\nPlayMaxStage=5\n", {"Back = Q"}};
+        });
+    EXPECT_EQ(nAsked, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        recorder.OnSnapshot(CKeyboardState{}, CPadState{});
+    }
+    EXPECT_EQ(nAsked, 1);
+    ASSERT_TRUE(recorder.Finish(dir.File("r.keys"), strError)) << strError;
+    CReplayFile replay;
+    ASSERT_TRUE(replay.Parse(dir.Read("r.keys"), strError)) << strError;
+    EXPECT_EQ(replay.GetIni(), "[Info]\nPlayMaxStage=5\n");
+    EXPECT_EQ(replay.GetKeyBindings(), std::vector<std::string>{"Back = Q"});
+
+    // Nothing read: no ini line at all.
+    ASSERT_TRUE(recorder.Start(dir.Path(), &strIni, strError)) << strError;
+    recorder.SetStartSource([] { return CReplayRecorder::CStart{}; });
+    recorder.OnSnapshot(CKeyboardState{}, CPadState{});
+    ASSERT_TRUE(recorder.Finish(dir.File("s.keys"), strError)) << strError;
+    EXPECT_EQ(dir.Read("s.keys"), std::string("starcatch-replay ") + CReplayFile::GameVersion() +
+                                      "\nend 1\n");
+}
+
+TEST(Replay, AKilledGamesTemporaryGoesAtTheNextStartAndOneInUseStays)
+{
+    CTempDir dir;
+    dir.Write(".recording.keys.AbC123", "left by a game killed a moment ago");
+    CReplayRecorder running;
+    std::string strError;
+    ASSERT_TRUE(running.Start(dir.Path(), nullptr, strError)) << strError;
+    EXPECT_EQ(Names(dir.Path()).size(), 1u) << "only the running game's own";
+    CReplayRecorder next;
+    ASSERT_TRUE(next.Start(dir.Path(), nullptr, strError)) << strError;
+    EXPECT_EQ(Names(dir.Path()).size(), 2u) << "the running game's is in use";
+}
+
+TEST(Replay, AGameBeyondWhatARecordingHoldsIsSaidOnceAndPlaysOn)
+{
+    CTempDir dir;
+    CReplayRecorder recorder;
+    std::string strError;
+    const std::string strIni(CReplayFile::kMaxSize, ';');
+    ASSERT_TRUE(recorder.Start(dir.Path(), &strIni, strError)) << strError;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 60; ++i)
+    {
+        recorder.OnSnapshot(CKeyboardState{}, CPadState{});
+    }
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(strErr, "starcatch: this game is not recorded: " + dir.Path() +
+                          ": the recording would be larger than a recording can be (8 MiB)\n");
+    EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
 TEST(ReplayShelf, NamesKeepingAndTheSetting)
@@ -194,13 +273,13 @@ TEST(ReplayShelf, NamesKeepingAndTheSetting)
     for (int i = 0; i < 5; ++i)
     {
         astrOurs.push_back("2026-12-1" + std::to_string(i) + "_2130_stage1.keys");
-        dir.Write(astrOurs.back(), "x");
+        dir.Write(astrOurs.back(), "starcatch-replay 1.0.0\nend 0\n");
         const struct utimbuf times{nStart + i * 60, nStart + i * 60};
         utime(dir.File(astrOurs.back()).c_str(), &times);
     }
     dir.Write("2026-12-09_2130_stage7-cleared (copy).keys", "renamed, and oldest of all");
     dir.Write("mine.keys", "moved in");
-    CReplayShelf::Prune(dir.Path(), 3);
+    CReplayShelf::Prune(dir.Path(), 3, astrOurs[4]);
     EXPECT_EQ(Names(dir.Path()),
               (std::vector<std::string>{"2026-12-09_2130_stage7-cleared (copy).keys", astrOurs[2],
                                         astrOurs[3], astrOurs[4], "mine.keys"}));
@@ -230,6 +309,66 @@ TEST(ReplayShelf, NamesKeepingAndTheSetting)
         EXPECT_EQ(CReplayShelf::ReadKeep(dir.File("settings.ini"), strWarning), c.nKeep)
             << (c.lpSettings ? c.lpSettings : "none");
         EXPECT_EQ(!strWarning.empty(), c.bWarning) << strWarning;
+    }
+}
+
+TEST(ReplayShelf, PruningRemovesOnlyTheGamesOwnOlderRecordings)
+{
+    const time_t nNow = 1797622200;
+    const std::string strRecording = "starcatch-replay 1.0.0\nend 0\n";
+    const struct
+    {
+        const char* lpCase;
+        int nKeep;
+        // Each file: its name, its text, how many minutes after "now" it is dated.
+        std::vector<std::tuple<std::string, std::string, int>> aFile;
+        std::vector<std::string> astrLeft;
+        const char* lpSaid; // on standard error, or nullptr for nothing
+    } aCase[] = {
+        {"a clock set back: three dated in the future, and the game's own now",
+         3,
+         {{"2030-01-01_0000_stage1.keys", strRecording, 600},
+          {"2030-01-01_0001_stage2.keys", strRecording, 601},
+          {"2030-01-01_0002_stage3.keys", strRecording, 602},
+          {"2026-12-18_2130_stage1.keys", strRecording, 0}},
+         {"2026-12-18_2130_stage1.keys", "2030-01-01_0000_stage1.keys",
+          "2030-01-01_0001_stage2.keys", "2030-01-01_0002_stage3.keys"},
+         "kept 1 more than Keep=3: they are dated after this game's recording"},
+        {"the player's notes under a name of ours",
+         1,
+         {{"2020-01-01_0000_ending.keys", "my notes on the ending\n", -600},
+          {"2026-12-18_2130_stage1.keys", strRecording, 0}},
+         {"2020-01-01_0000_ending.keys", "2026-12-18_2130_stage1.keys"},
+         nullptr},
+        {"an older one of ours goes",
+         1,
+         {{"2026-12-18_2100_stage4.keys", strRecording, -30},
+          {"2026-12-18_2130_stage1.keys", strRecording, 0}},
+         {"2026-12-18_2130_stage1.keys"},
+         nullptr},
+    };
+    for (const auto& c : aCase)
+    {
+        CTempDir dir;
+        for (const auto& [strName, strText, nMinutes] : c.aFile)
+        {
+            dir.Write(strName, strText);
+            const struct utimbuf times{nNow + nMinutes * 60, nNow + nMinutes * 60};
+            utime(dir.File(strName).c_str(), &times);
+        }
+        testing::internal::CaptureStderr();
+        CReplayShelf::Prune(dir.Path(), c.nKeep, "2026-12-18_2130_stage1.keys");
+        const std::string strErr = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Names(dir.Path()), c.astrLeft) << c.lpCase;
+        if (c.lpSaid)
+        {
+            EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << c.lpCase << strErr;
+            EXPECT_NE(strErr.find(c.lpSaid), std::string::npos) << c.lpCase << strErr;
+        }
+        else
+        {
+            EXPECT_EQ(strErr, "") << c.lpCase;
+        }
     }
 }
 

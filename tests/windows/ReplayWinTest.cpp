@@ -90,16 +90,16 @@ TEST(WindowsReplay, StaleTemporariesGoAndOnesInUseStay)
     std::string strError;
     ASSERT_TRUE(first.Start(dir.Path(), nullptr, strError)) << strError;
     ASSERT_TRUE(second.Start(dir.Path(), nullptr, strError)) << strError;
-    // The old one went; the fresh one, the one not of ours and the two being written stayed.
+    // The killed games' went, however fresh; the one not of ours and the two being written
+    // stayed.
     const std::vector<std::string> astrNames = dir.Names();
-    EXPECT_EQ(astrNames.size(), 4u);
+    EXPECT_EQ(astrNames.size(), 3u);
     EXPECT_EQ(std::count(astrNames.begin(), astrNames.end(), ".recording.keys.123456"), 0);
-    EXPECT_EQ(std::count(astrNames.begin(), astrNames.end(), ".recording.keys.654321"), 1);
+    EXPECT_EQ(std::count(astrNames.begin(), astrNames.end(), ".recording.keys.654321"), 0);
     EXPECT_EQ(std::count(astrNames.begin(), astrNames.end(), ".recording.keys.12345"), 1);
     first.Abandon();
     second.Abandon();
-    EXPECT_EQ(dir.Names(),
-              (std::vector<std::string>{".recording.keys.12345", ".recording.keys.654321"}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{".recording.keys.12345"});
 }
 
 TEST(WindowsReplay, TheShelfIsInTheApplicationDataAndKeepsTheNewest)
@@ -127,7 +127,7 @@ TEST(WindowsReplay, TheShelfIsInTheApplicationDataAndKeepsTheNewest)
     for (int i = 0; i < 5; ++i)
     {
         const std::string strName = "2026-12-1" + std::to_string(i) + "_2130_stage1.keys";
-        Put(strDir + "\\" + strName, "x");
+        Put(strDir + "\\" + strName, "starcatch-replay 1\nend 0\n");
         Age(strDir + "\\" + strName, 1000 - i * 60);
         if (i >= 2)
         {
@@ -138,7 +138,7 @@ TEST(WindowsReplay, TheShelfIsInTheApplicationDataAndKeepsTheNewest)
     Put(strDir + "\\" + strRenamed, "mine");
     Age(strDir + "\\" + strRenamed, 5000);
     Put(strDir + "\\mine.keys", "mine");
-    CReplayShelf::Prune(strDir, 3);
+    CReplayShelf::Prune(strDir, 3, astrKept.back());
     std::vector<std::string> astrLeft;
     for (const auto& entry : std::filesystem::directory_iterator(CWinText::Wide(strDir)))
     {

@@ -2,7 +2,7 @@
 
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/headless/CHeadlessHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayRecorder.h"
@@ -34,6 +34,22 @@ bool ParseCount(const std::string& s, uint64_t& n)
 }
 
 constexpr size_t kMaxScript = size_t{64} << 20;
+
+// A recording too large to replay, told by its first bytes before the whole file is read.
+bool IsLargeRecording(const std::string& strPath, std::string& strWhy)
+{
+    CFile file;
+    std::string strHead(4096, '\0'), strError;
+    if (file.Open(strPath, kMaxScript, strError) != CFile::EOpen::Opened ||
+        file.GetSize() <= CReplayFile::kMaxSize)
+    {
+        return false;
+    }
+    const int64_t n = file.ReadUpTo(0, strHead.data(), strHead.size(), strError);
+    strHead.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    strWhy = CReplayFile::TooLarge(file.GetSize());
+    return CReplayFile::IsReplay(strHead);
+}
 
 // A key script from a file, or from a pipe or terminal (--keys /dev/stdin), up to kMaxScript.
 bool ReadScript(const std::string& strPath, std::string& strText, std::string& strError)
@@ -178,6 +194,10 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     if (!strKeys.empty())
     {
         std::string strText, strError;
+        if (IsLargeRecording(strKeys, strError))
+        {
+            return Fail(strKeys + ": " + strError);
+        }
         if (!ReadScript(strKeys, strText, strError))
         {
             return Fail("cannot read key script " + strKeys + ": " + strError);
@@ -230,9 +250,8 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
     if (!strRecord.empty())
     {
         std::string strIni, strError;
-        const bool bIni = bReplay ? replay.HasIni()
-                                  : CFile::ReadWhole("Starcatch.ini", CProfile::kMaxFileSize, strIni,
-                                                     strError) == CFile::EOpen::Opened;
+        const bool bIni =
+            bReplay ? replay.HasIni() : CProfile::ReadText(CApp::GetIniPath(), strIni);
         const size_t nSlash = strRecord.rfind('/');
         const std::string strDir = nSlash == std::string::npos ? "." : strRecord.substr(0, nSlash + (nSlash == 0));
         if (!recorder.Start(strDir, bIni ? (bReplay ? &strStore : &strIni) : nullptr, strError))
@@ -261,8 +280,11 @@ int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
         std::string strError;
         if (!recorder.Finish(strRecord, strError))
         {
-            std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n", strRecord.c_str(),
-                         strError.c_str());
+            if (!strError.empty()) // else said as it failed
+            {
+                std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n",
+                             strRecord.c_str(), strError.c_str());
+            }
             nCode = nCode ? nCode : 1;
         }
     }

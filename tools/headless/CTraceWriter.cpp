@@ -4,7 +4,7 @@
 #include "platform/host/headless/CHeadlessHost.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/screen/CScreenLayer.h"
-#include "tools/headless/CCrc32.h"
+#include "platform/check/CCrc32.h"
 #include "tools/headless/CPngWriter.h"
 
 #include <cerrno>
@@ -106,7 +106,7 @@ void CTraceWriter::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
             const auto& adw = m_Host.GetPresentedPixels();
             char acBuf[16];
             std::snprintf(acBuf, sizeof acBuf, "%08x",
-                          Crc32(adw.data(), adw.size() * sizeof(uint32_t)));
+                          CCrc32::Of(adw.data(), adw.size() * sizeof(uint32_t)));
             strCrc = acBuf;
         }
         frame["crc"] = strCrc;

@@ -478,10 +478,12 @@ test('a game played on the page is recorded, and recordings replay alike on the 
   fs.writeFileSync(path.join(scriptDir, 'page-recording.keys'), recording.text);
   fs.writeFileSync(path.join(scriptDir, 'page-recording.frames'), `${length}\n`);
   assert.equal(await pageTrace(page, 'page-recording', length), desktop.trace);
-  // A recording the desktop made (the flow tests record some) plays the same on the page.
-  const made = scripts().filter((s) => s.keys.startsWith('starcatch-replay ') && s.base !== 'page-recording');
+  // A recording the desktop made (the flow tests record some) plays the same on the page; the
+  // flow tests also try recordings the runner refuses, which are passed over.
+  const made = scripts().filter((s) => s.keys.startsWith('starcatch-replay ') && s.base !== 'page-recording')
+    .map((s) => ({ ...s, desktop: desktopTrace(s.keys, s.frames, s.ini) })).filter((s) => s.desktop);
   assert.ok(made.length > 0, 'no desktop recording was saved');
   const s = made[0];
-  assert.equal(await pageTrace(page, s.base, s.frames), desktopTrace(s.keys, s.frames, s.ini).trace);
+  assert.equal(await pageTrace(page, s.base, s.frames), s.desktop.trace);
   await page.close();
 });

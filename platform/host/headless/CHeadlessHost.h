@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CHost.h"
-#include "platform/host/headless/CKeyScript.h"
+#include "platform/input/CKeyScript.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +30,7 @@ class CHeadlessHost : public CHost
     // A replay's key bindings, put into the game's key map as the recorded game had them.
     void SetKeyBindings(std::vector<std::string> astrBinding) { m_astrBinding = std::move(astrBinding); }
     std::vector<std::string> GetKeyBindings() const override { return m_astrBinding; }
+    std::string GetKeyBindingsOrigin() const override { return "the recording's keys lines:"; }
 
     // Whether presented frames are kept for GetPresentedPixels (on unless told otherwise).
     void SetKeepFrames(bool bKeep) { m_bKeepFrames = bKeep; }

@@ -1,4 +1,4 @@
-#include "tools/headless/CCrc32.h"
+#include "platform/check/CCrc32.h"
 
 #include <array>
 
@@ -31,7 +31,7 @@ CTable MakeTable()
 }
 } // namespace
 
-uint32_t Crc32(const void* lpData, size_t nSize, uint32_t nCrc)
+uint32_t CCrc32::Of(const void* lpData, size_t nSize, uint32_t nCrc)
 {
     static const CTable s_table = MakeTable();
     const auto* p = static_cast<const unsigned char*>(lpData);

@@ -1,9 +1,9 @@
-#include "tools/headless/CCrc32.h"
+#include "platform/check/CCrc32.h"
 
 #include <zlib.h>
 
 // zlib's CRC-32: twice as fast as a table of our own, and the trace takes one per frame.
-uint32_t Crc32(const void* lpData, size_t nSize, uint32_t nCrc)
+uint32_t CCrc32::Of(const void* lpData, size_t nSize, uint32_t nCrc)
 {
     const auto* p = static_cast<const Bytef*>(lpData);
     uLong c = nCrc;

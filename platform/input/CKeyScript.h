@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A replay script for the headless host. Each line is "FRAME KEY down", "FRAME KEY up",
@@ -14,22 +15,33 @@
 class CKeyScript
 {
   public:
+    // Small, as a long recording holds millions.
     struct CEvent
     {
         uint64_t nFrame = 0;
-        int nScanCode = 0; // 0 for close and pad events
+        int16_t nScanCode = 0;  // 0 for close and pad events
+        int16_t nAxisValue = 0;
+        int8_t nPadButton = -1; // a CPadState button, or -1
+        int8_t nPadAxis = -1;   // 0 left stick x, 1 left stick y, or -1
         bool bDown = false;
         bool bClose = false;
-        int nPadButton = -1; // a CPadState button, or -1
-        int nPadAxis = -1;   // 0 left stick x, 1 left stick y, or -1
-        int nAxisValue = 0;
     };
 
     // Returns false with "line N: why" in strError.
     bool Parse(const std::string& strText, std::string& strError);
+    // The same a line at a time, for a file that holds other lines too: false with the reason
+    // (without the line's number) for a line that is no event; Finish once all are added.
+    bool AddLine(std::string_view strLine, std::string& strWhy);
+    void Finish();
+    // Room for about n events, from a count of the lines.
+    void Reserve(size_t n) { m_aEvent.reserve(n); }
     const std::vector<CEvent>& GetEvents() const { return m_aEvent; }
     // Applies one event to the keys and pads it changes; false for a close.
     static bool Apply(const CEvent& ev, CKeyboardState& abKey, CPadState& pad);
+
+    // The next line of strText from nPos (its line end and a carriage return before it left
+    // off), nPos moved past it; false at the text's end.
+    static bool NextLine(std::string_view strText, size_t& nPos, std::string_view& strLine);
 
     // Set-1 scan code of a key name (any of the key table's), 0 for an unknown name.
     static int ScanCodeOf(const std::string& strName);
