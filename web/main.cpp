@@ -10,6 +10,7 @@
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
+#include "platform/store/CFile.h"
 #include "tools/headless/CHeadlessRunner.h"
 
 #include <cstdio>
