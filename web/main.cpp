@@ -59,10 +59,9 @@ namespace
 // The recording at its pace, from the progress it carries; nothing is written.
 int Replay(const std::string& strFile)
 {
-    constexpr uint64_t kMaxReplay = uint64_t{64} << 20;
     std::string strText, strError;
     CReplayFile replay;
-    if (CFile::ReadWhole(strFile, kMaxReplay, strText, strError) != CFile::EOpen::Opened ||
+    if (CFile::ReadWhole(strFile, CReplayFile::kMaxSize, strText, strError) != CFile::EOpen::Opened ||
         !replay.Parse(strText, strError))
     {
         std::fprintf(stderr, "starcatch: this recording cannot be played: %s\n", strError.c_str());

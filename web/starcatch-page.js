@@ -358,7 +358,7 @@
 
   // ---- Watching a recording: opened by the button or dropped on the page, it is kept for the
   // reload that plays it (the game now running keeps its own recording first).
-  const maxRecording = 64 << 20;
+  const maxRecording = 8 << 20; // as the game's own limit (CReplayFile::kMaxSize)
   async function watch(file) {
     if (!file) return;
     if (file.size > maxRecording) {
