@@ -2,49 +2,75 @@
 
 #include "platform/loop/CStdStreams.h"
 #include "platform/loop/CUsagePlaces.h"
+#include "platform/store/CMessageText.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-bool CCommandLine::Answer(int argc, const char* const* argv, int& nExit)
+namespace
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        const char* a = argv[i];
-        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
-        {
-            std::fputs(Usage(), CStdStreams::ConsoleOut());
-            nExit = kExitOk;
-            return true;
-        }
-        if (std::strcmp(a, "--version") == 0)
-        {
-            std::fprintf(CStdStreams::ConsoleOut(), "starcatch %s\n", Version());
-            nExit = kExitOk;
-            return true;
-        }
-    }
-    return false;
+constexpr const char* kUsageLine = "usage: starcatch [--help] [--version] [--replay FILE]\n";
 }
 
-bool CCommandLine::FindReplay(int argc, const char* const* argv, std::string& strFile,
-                              std::string& strError)
+CCommandLine::CCommandLine(const std::vector<std::string>& astrArg)
 {
-    for (int i = 1; i < argc; ++i)
+    for (size_t i = 0; i < astrArg.size() && m_eAction != EAction::Refused; ++i)
     {
-        if (std::strcmp(argv[i], "--replay") == 0)
+        const std::string& a = astrArg[i];
+        const bool bHelp = a == "--help" || a == "-h";
+        if (bHelp || a == "--version")
         {
-            if (i + 1 >= argc || !*argv[i + 1])
-            {
-                strError = "--replay needs the recording to play";
-                return false;
-            }
-            strFile = argv[i + 1];
-            return true;
+            m_eAction = bHelp ? EAction::Help : EAction::Version;
+            return; // answered whatever follows, as before
+        }
+        const bool bReplay = a == "--replay";
+        if (!bReplay && a != "--startup-error")
+        {
+            Refuse((a.rfind('-', 0) == 0 ? "unknown option " : "unknown argument ") +
+                   CMessageText::Printable(a));
+        }
+        else if (m_eAction != EAction::Play)
+        {
+            Refuse("--replay and --startup-error are given once, and not together");
+        }
+        else if (i + 1 >= astrArg.size() || astrArg[i + 1].empty())
+        {
+            Refuse(bReplay ? "--replay needs the recording to play"
+                           : "--startup-error needs the text to show");
+        }
+        else
+        {
+            m_eAction = bReplay ? EAction::Replay : EAction::StartupError;
+            m_strValue = astrArg[++i];
         }
     }
-    return false;
+}
+
+void CCommandLine::Refuse(const std::string& strWhy)
+{
+    m_eAction = EAction::Refused;
+    m_strError = strWhy;
+}
+
+bool CCommandLine::Answer(int& nExit) const
+{
+    switch (m_eAction)
+    {
+    case EAction::Help:
+        std::fputs(Usage(), CStdStreams::ConsoleOut());
+        nExit = kExitOk;
+        return true;
+    case EAction::Version:
+        std::fprintf(CStdStreams::ConsoleOut(), "starcatch %s\n", Version());
+        nExit = kExitOk;
+        return true;
+    case EAction::Refused:
+        std::fprintf(stderr, "starcatch: %s\n%s", m_strError.c_str(), kUsageLine);
+        nExit = kExitUsage;
+        return true;
+    default:
+        return false;
+    }
 }
 
 const char* CCommandLine::Version()
@@ -57,7 +83,10 @@ const char* CCommandLine::Usage()
     const char* lpKeys =
         "usage: starcatch [--help] [--version] [--replay FILE]\n"
         "Touch the bouncing ball without touching the stars.\n"
-        "  --replay FILE             play a recorded game again (Esc ends it)\n"
+        "  --replay FILE             play a recorded game again (Esc ends it); nothing is\n"
+        "                            written, not even a display change\n"
+        "  --startup-error TEXT      say TEXT as the reason the game cannot start, in a\n"
+        "                            box too, and exit 1 (the menu's launcher uses it)\n"
         "\n"
         "Keys:\n"
         "  arrows or keypad 8 2 4 6  move (gamepad: D-pad or left stick)\n"

@@ -1,20 +1,42 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// The desktop game's few options. The game always ignored its arguments, so anything it does
-// not know is still ignored: only --help and --version answer, and then nothing else starts.
+// The desktop game's few options, read in order; anything else is refused with a usage line.
 class CCommandLine
 {
   public:
     static constexpr int kExitOk = 0;
+    static constexpr int kExitUsage = 2;
 
-    // True when an option was answered on standard output; nExit is then the exit code.
-    static bool Answer(int argc, const char* const* argv, int& nExit);
-    // --replay FILE: true with the file when asked for; false with strError set when FILE is
-    // missing.
-    static bool FindReplay(int argc, const char* const* argv, std::string& strFile,
-                           std::string& strError);
+    enum class EAction
+    {
+        Play,
+        Help,
+        Version,
+        Replay,       // --replay FILE
+        StartupError, // --startup-error TEXT: the menu's launcher hands over why it stops
+        Refused,      // a usage error, said in GetError
+    };
+
+    explicit CCommandLine(const std::vector<std::string>& astrArg);
+
+    EAction GetAction() const { return m_eAction; }
+    // The recording for Replay, the text for StartupError.
+    const std::string& GetValue() const { return m_strValue; }
+    const std::string& GetError() const { return m_strError; }
+    // Answers --help and --version on standard output and a refused line on standard error:
+    // true with the exit code when the program ends here.
+    bool Answer(int& nExit) const;
+
     static const char* Usage();
     static const char* Version();
+
+  private:
+    void Refuse(const std::string& strWhy);
+
+    EAction m_eAction = EAction::Play;
+    std::string m_strValue;
+    std::string m_strError;
 };

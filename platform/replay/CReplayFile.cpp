@@ -3,6 +3,7 @@
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "platform/store/CMessageText.h"
+#include "platform/store/CFile.h"
 
 #include <algorithm>
 #include <string_view>
@@ -313,6 +314,22 @@ bool CReplayFile::FromBase64(const std::string& strText, std::string& strData)
         {
             strData += static_cast<char>(n & 255);
         }
+    }
+    return true;
+}
+
+bool CReplayFile::Load(const std::string& strPath, std::string& strError)
+{
+    std::string strText, strWhy;
+    if (CFile::ReadWhole(strPath, kMaxSize, strText, strWhy) != CFile::EOpen::Opened)
+    {
+        strError = "cannot read " + strPath + ": " + (strWhy.empty() ? "no such file" : strWhy);
+        return false;
+    }
+    if (!Parse(strText, strWhy))
+    {
+        strError = strPath + ": " + strWhy;
+        return false;
     }
     return true;
 }

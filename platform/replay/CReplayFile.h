@@ -29,6 +29,8 @@ class CReplayFile
     // True when the text's first line that is not blank or a comment names the format.
     static bool IsReplay(const std::string& strText);
 
+    // Reads and parses a recording: false with "cannot read FILE: why" or "FILE: why".
+    bool Load(const std::string& strPath, std::string& strError);
     // Returns false with "line N: why" in strError.
     bool Parse(const std::string& strText, std::string& strError);
     const std::string& GetVersion() const { return m_strVersion; }

@@ -18,7 +18,14 @@ bool CReplayHost::PumpEvents()
         return false;
     }
     CKeyboardState abReal{};
-    if (!m_Host.PumpEvents() || (m_Host.GetKeyboardState(abReal), abReal[CKeys::kEsc]))
+    const bool bOpen = m_Host.PumpEvents();
+    m_Host.GetKeyboardState(abReal);
+    // Ended when Esc is let go after it went down during the replay: an Esc held since before
+    // the start (X repeats a held key into the new window as a fresh press) does not end it
+    // at once.
+    const bool bEscReleased = m_bEscSeenDown && !abReal[CKeys::kEsc];
+    m_bEscSeenDown = m_bEscSeenDown || abReal[CKeys::kEsc];
+    if (!bOpen || bEscReleased)
     {
         m_bEnded = m_bStopped = true;
         return false;

@@ -5,7 +5,8 @@
 # never leaves the title leaves none; a killed game's temporary file is cleaned at the next
 # start, and a recording the player renamed is never touched. A game played with its own
 # [Keys] and a progress file the game refuses (another user's link) is recorded with those
-# keys and without that file, and both runners replay it to the window's frames.
+# keys and without that file, and both runners replay it to the window's frames. A replay
+# writes nothing, and an Esc held since before its start does not end it at once.
 # Usage: replay_test.sh GAME HEADLESS. Exits 77 (skipped) where no X server can start.
 set -euo pipefail
 game=$(realpath "$1")
@@ -57,6 +58,13 @@ end_game() {
       sleep 0.1
     done
     xdotool keyup Escape
+    # Up for a frame or two before it goes down again: a replay ends as Esc is let go.
+    n=$(wc -l <"$crcs")
+    for _ in $(seq 300); do
+      kill -0 "$gpid" 2>/dev/null || { code=0; wait "$gpid" || code=$?; return 0; }
+      [ "$(wc -l <"$crcs")" -ge $((n + 2)) ] && break
+      sleep 0.1
+    done
   done
   fail "Esc did not end the game"
 }
@@ -144,6 +152,21 @@ start_game "$tmp/stop.log" "$tmp/stop.crc" --replay "$rec"
 wait_lines "$tmp/stop.crc" 5
 end_game
 [ "$(wc -l <"$tmp/stop.crc")" -lt "$(wc -l <"$tmp/want.crc")" ] || fail "Esc did not end the replay"
+# An Esc held since before the start does not end a replay at once (X repeats it into the new
+# window as a new press), letting go of it does; display changes during it are shown but not
+# saved: a replay writes nothing.
+settings="$tmp/home/.config/starcatch/settings.ini"
+before=$(cat "$settings" 2>/dev/null || echo none)
+xdotool keydown Escape
+start_game "$tmp/held.log" "$tmp/held.crc" --replay "$rec"
+wait_lines "$tmp/held.crc" 45
+press alt+plus 5
+press F11 5
+press F11 5
+xdotool keyup Escape
+wait_exit "$gpid"
+[ "$(wc -l <"$tmp/held.crc")" -lt "$(wc -l <"$tmp/want.crc")" ] || fail "Esc did not end the replay"
+[ "$(cat "$settings" 2>/dev/null || echo none)" = "$before" ] || fail "the replay wrote $settings"
 mv "$tmp/kept.ini" "$tmp/cwd/Starcatch.ini"
 
 # A game ended by SIGTERM in the middle of a stage: its recording is whole.

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # starcatch-headless --frames 5 --trace t.jsonl writes five lines, from a fresh directory.
 set(dir ${CMAKE_CURRENT_BINARY_DIR}/five-frames)
 file(REMOVE_RECURSE ${dir})
@@ -15,3 +16,43 @@ list(GET lines 4 last)
 if(NOT last MATCHES "^\\{\"frame\":5,\"scene\":0,\"presented\":true,\"quit\":false,.*\"crc\":\"[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]\"}$")
   message(FATAL_ERROR "unexpected last line: ${last}")
 endif()
+
+# --version, and --help's key list is what key scripts take: a script pressing every name it
+# lists runs.
+execute_process(COMMAND ${RUNNER} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "starcatch-headless ${VERSION}\n")
+  message(FATAL_ERROR "--version: exit ${rc}, printed \"${out}\"")
+endif()
+execute_process(COMMAND ${RUNNER} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+string(REGEX MATCH "KEY, in any case of its letters:\n(.*)\n *AXIS:" keys "${out}")
+string(REGEX REPLACE "[ \n]+" ";" names "${CMAKE_MATCH_1}")
+list(FILTER names EXCLUDE REGEX "^$")
+list(LENGTH names n)
+foreach(name Esc F2 KPEnter LeftBracket PadGuide)
+  if(NOT name IN_LIST names)
+    message(FATAL_ERROR "--help's key list lacks ${name}: ${names}")
+  endif()
+endforeach()
+set(script "")
+foreach(name ${names})
+  string(APPEND script "1 ${name} down\n")
+endforeach()
+file(WRITE ${dir}/every-key.txt "${script}")
+execute_process(COMMAND ${RUNNER} --frames 2 --keys every-key.txt WORKING_DIRECTORY ${dir}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "a script of the ${n} keys --help lists was refused (${rc}): ${err}")
+endif()
+
+# The whole usage follows a usage error only: a refused recording or a failed write says its
+# reason alone.
+foreach(case "usage;--frames;x" "plain;--frames;2;--record;no/such/dir/r.keys"
+             "plain;--frames;2;--trace;/dev/full")
+  list(POP_FRONT case kind)
+  execute_process(COMMAND ${RUNNER} ${case} WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc
+                  ERROR_VARIABLE err)
+  string(FIND "${err}" "usage: starcatch-headless" at)
+  if(rc EQUAL 0 OR (kind STREQUAL "usage") EQUAL (at EQUAL -1))
+    message(FATAL_ERROR "${case}: exit ${rc}, standard error \"${err}\"")
+  endif()
+endforeach()

@@ -63,6 +63,22 @@ for env in "-u HOME -u XDG_DATA_HOME" "XDG_DATA_HOME=$tmp/file"; do
     fail "the launcher with $env did not say why: $(cat "$tmp/launcher.err")"
 done
 
+# Run as root with another user's HOME, the launcher makes and changes nothing there, and says
+# why. Only root can give a folder away; a test run as anyone else skips this part.
+if [ "$(id -u)" = 0 ]; then
+  mkdir -m 0755 "$tmp/other"
+  chown 4242:4242 "$tmp/other"
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$tmp/other" \
+    "$prefix/libexec/starcatch/starcatch-menu" 2>"$tmp/launcher.err" || rc=$?
+  [ "$rc" = 1 ] || fail "the launcher in another user's home exited $rc"
+  [ -z "$(ls -A "$tmp/other")" ] || fail "the launcher made $(ls -A "$tmp/other") in another user's home"
+  grep -q "^starcatch: $tmp/other belongs to another user (4242)" "$tmp/launcher.err" ||
+    fail "the launcher did not say why: $(cat "$tmp/launcher.err")"
+else
+  echo "not root: the launcher in another user's home is not tried"
+fi
+
 desktop-file-validate "$prefix/share/applications/io.github.starcatch.Starcatch.desktop" ||
   fail "desktop-file-validate"
 appstreamcli validate --no-net "$prefix/share/metainfo/io.github.starcatch.Starcatch.metainfo.xml" ||

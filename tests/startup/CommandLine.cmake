@@ -20,9 +20,19 @@ foreach(option --help -h)
     endif()
   endforeach()
 endforeach()
-# Anything else is still ignored, as the game always did: here it goes on to start and finds
-# no display.
-execute_process(COMMAND ${GAME} --bogus RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot open a window")
-  message(FATAL_ERROR "--bogus: exit ${rc}, standard error \"${err}\"")
+# Anything else is refused with the usage line and exit 2, as the runner refuses it, and no
+# game starts.
+foreach(line "--bogus" "--startup-error" "--startup-error;x;extra" "--replay" "--replay;"
+             "extra" "--replay;a.keys;--startup-error;x")
+  execute_process(COMMAND ${GAME} ${line} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^starcatch: [^\n]+\nusage: starcatch [^\n]+\n$")
+    message(FATAL_ERROR "${line}: exit ${rc}, standard error \"${err}\"")
+  endif()
+endforeach()
+# A launcher's text reaches the terminal with its control bytes shown, never acted on.
+string(ASCII 27 esc)
+execute_process(COMMAND ${GAME} --startup-error "red${esc}[31m here" RESULT_VARIABLE rc
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "starcatch: red\\x1B[31m here\n")
+  message(FATAL_ERROR "--startup-error with an escape: exit ${rc}, standard error \"${err}\"")
 endif()

@@ -4,6 +4,7 @@
 #include "platform/host/headless/CHeadlessHost.h"
 #include "platform/input/CKeyScript.h"
 #include "platform/input/CKeyMap.h"
+#include "platform/input/CKeys.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayRecorder.h"
 #include "platform/store/CFile.h"
@@ -96,27 +97,157 @@ bool ReadScript(const std::string& strPath, std::string& strText, std::string& s
     return false;
 }
 
-int Fail(const std::string& strWhy)
+// A usage error: the reason and the whole usage. Exit 2, as for every refusal before a run.
+int Refuse(const std::string& strWhy)
 {
-    std::fprintf(stderr, "starcatch-headless: %s\n%s", strWhy.c_str(), CHeadlessRunner::Usage());
-    return 2;
+    std::fprintf(stderr, "starcatch-headless: %s\n%s", strWhy.c_str(),
+                 CHeadlessRunner::Usage().c_str());
+    return CHeadlessRunner::kExitRefused;
 }
 
+// Anything else that stops a run before it starts: the reason alone.
+int Stop(const std::string& strWhy)
+{
+    std::fprintf(stderr, "starcatch-headless: %s\n", strWhy.c_str());
+    return CHeadlessRunner::kExitRefused;
+}
+
+// Words wrapped after an indent, for the usage's lists.
+std::string Wrapped(const std::vector<std::string>& astrWord, const std::string& strIndent)
+{
+    constexpr size_t kWidth = 79;
+    std::string s, strLine = strIndent;
+    for (const std::string& w : astrWord)
+    {
+        if (strLine.size() > strIndent.size() && strLine.size() + 1 + w.size() > kWidth)
+        {
+            s += strLine + "\n";
+            strLine = strIndent;
+        }
+        strLine += (strLine.size() > strIndent.size() ? " " : "") + w;
+    }
+    return s + strLine + "\n";
+}
+
+// Every name a key script's KEY takes: the key table's (letters in any case), then the pads'.
+std::string KeyNames()
+{
+    std::vector<std::string> astrKey, astrPad;
+    for (const CKeyInfo& key : CKeys::Table())
+    {
+        if (std::find(astrKey.begin(), astrKey.end(), key.lpName) == astrKey.end())
+        {
+            astrKey.emplace_back(key.lpName);
+        }
+    }
+    for (int i = 0; i < CPadState::kButtonCount; ++i)
+    {
+        astrPad.emplace_back(CKeyScript::PadButtonName(i));
+    }
+    const std::string strIndent(18, ' ');
+    return Wrapped(astrKey, strIndent) + Wrapped(astrPad, strIndent);
+}
+
+bool MakeDumpDir(const std::string& strDump, std::string& strError)
+{
+    struct stat st
+    {
+    };
+    if (mkdir(strDump.c_str(), 0777) == 0)
+    {
+        return true;
+    }
+    const int nError = errno;
+    if (nError != EEXIST || stat(strDump.c_str(), &st) != 0)
+    {
+        strError = "cannot make dump directory " + strDump + ": " +
+                   std::strerror(nError == EEXIST ? errno : nError);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode))
+    {
+        strError = "cannot make dump directory " + strDump +
+                   ": something that is not a directory has that name";
+        return false;
+    }
+    return true;
+}
+
+// What a run plays: a key script, or a recording with the progress it carries.
+struct CInput
+{
+    CKeyScript script;
+    CReplayFile replay;
+    bool bReplay = false;
+    uint64_t nFrames = 0;
+};
+
+bool ReadInput(const CHeadlessRunner::COptions& options, CInput& input, std::string& strError)
+{
+    input.nFrames = options.nFrames;
+    if (options.strKeys.empty())
+    {
+        return true;
+    }
+    std::string strText, strWhy;
+    if (IsLargeRecording(options.strKeys, strWhy))
+    {
+        strError = options.strKeys + ": " + strWhy;
+        return false;
+    }
+    if (!ReadScript(options.strKeys, strText, strWhy))
+    {
+        strError = "cannot read key script " + options.strKeys + ": " + strWhy;
+        return false;
+    }
+    input.bReplay = CReplayFile::IsReplay(strText);
+    if (input.bReplay ? !input.replay.Parse(strText, strWhy) : !input.script.Parse(strText, strWhy))
+    {
+        strError = options.strKeys + ": " + strWhy;
+        return false;
+    }
+    if (input.bReplay)
+    {
+        input.script = input.replay.GetScript();
+        input.nFrames = options.bFramesGiven ? options.nFrames : input.replay.GetFrameCount();
+    }
+    return true;
+}
+
+// --record FILE: the run recorded as the window records a game, from the progress it starts
+// from (a replay's own, in memory, or the directory's file).
+bool StartRecording(const std::string& strRecord, const CInput& input, std::string* lpStore,
+                    CReplayRecorder& recorder, std::string& strError)
+{
+    std::string strIni, strWhy;
+    const bool bIni =
+        input.bReplay ? input.replay.HasIni() : CProfile::ReadText(CApp::GetIniPath(), strIni);
+    const size_t nSlash = strRecord.rfind('/');
+    const std::string strDir =
+        nSlash == std::string::npos ? "." : strRecord.substr(0, nSlash + (nSlash == 0));
+    if (!recorder.Start(strDir, bIni ? (input.bReplay ? lpStore : &strIni) : nullptr, strWhy))
+    {
+        strError = "cannot record " + strRecord + ": " + strWhy;
+        return false;
+    }
+    recorder.SetKeyBindings(input.replay.GetKeyBindings());
+    CKeyMap::SetHook(&recorder);
+    return true;
+}
 } // namespace
 
-const char* CHeadlessRunner::Usage()
+std::string CHeadlessRunner::Usage()
 {
-    return "usage: starcatch-headless [--frames N] [--keys FILE] [--trace FILE] [--dump DIR] "
-           "[--dump-every K]\n"
-           "[--record FILE]\n"
+    return "usage: starcatch-headless [--help] [--version] [--frames N] [--keys FILE] "
+           "[--trace FILE]\n"
+           "[--dump DIR] [--dump-every K] [--record FILE]\n"
            "  --frames N      stop after N frames (default 1000, or a recording's length), or\n"
            "                  when the game ends\n"
            "  --keys FILE     key script: lines \"FRAME KEY down|up\", \"FRAME AXIS VALUE\" or\n"
            "                  \"FRAME close\"; or a recording of the game's (starcatch-replay),\n"
            "                  replayed from the progress it carries, which is never written\n"
-           "                  KEY: Esc Up Down Left Right Space Enter F2 F3 KP2 KP4 KP6 KP8 "
-           "KPEnter,\n"
-           "                  PadUp PadDown PadLeft PadRight PadA PadStart PadBack\n"
+           "                  KEY, in any case of its letters:\n" +
+           KeyNames() +
            "                  AXIS: PadLeftX PadLeftY, VALUE -32768 to 32767\n"
            "  --trace FILE    JSON Lines, one object per frame\n"
            "  --dump DIR      write presented frames as DIR/frame-NNNNN.png\n"
@@ -124,169 +255,120 @@ const char* CHeadlessRunner::Usage()
            "  --record FILE   record the run as the window records a game\n";
 }
 
-int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
+CHeadlessRunner::EParse CHeadlessRunner::Parse(const std::vector<std::string>& astrArg,
+                                               COptions& options, std::string& strError)
 {
-    uint64_t nFrames = 1000, nDumpEvery = 1;
-    bool bFramesGiven = false;
-    std::string strKeys, strTrace, strDump, strRecord;
+    static const char* const s_apOption[] = {"--frames", "--dump-every", "--keys", "--trace",
+                                             "--dump", "--record"};
     for (size_t i = 0; i < astrArg.size(); ++i)
     {
         const std::string& a = astrArg[i];
-        if (a == "--help" || a == "-h")
+        if (a == "--help" || a == "-h" || a == "--version")
         {
-            std::fputs(Usage(), stdout);
-            return 0;
+            return a == "--version" ? EParse::Version : EParse::Help;
         }
-        static const char* const s_apOption[] = {"--frames", "--dump-every", "--keys", "--trace",
-                                                 "--dump", "--record"};
         if (std::find(std::begin(s_apOption), std::end(s_apOption), a) == std::end(s_apOption))
         {
-            std::string strWhy = a.rfind("-", 0) == 0 ? "unknown option " : "unknown argument ";
-            strWhy += CMessageText::Printable(a);
-            return Fail(strWhy);
+            strError = (a.rfind('-', 0) == 0 ? "unknown option " : "unknown argument ") +
+                       CMessageText::Printable(a);
+            return EParse::Refused;
         }
-        if (i + 1 >= astrArg.size())
+        if (i + 1 >= astrArg.size() || astrArg[i + 1].empty())
         {
-            return Fail("option " + a + " needs a value");
+            strError = "option " + a + " needs a value" +
+                       (i + 1 < astrArg.size() ? ", not an empty one" : "");
+            return EParse::Refused;
         }
         const std::string& v = astrArg[++i];
-        if (v.empty())
+        if (a == "--frames" || a == "--dump-every")
         {
-            return Fail("option " + a + " needs a value, not an empty one");
-        }
-        if (a == "--frames")
-        {
-            if (!ParseCount(v, nFrames))
+            const bool bFrames = a == "--frames";
+            uint64_t& n = bFrames ? options.nFrames : options.nDumpEvery;
+            if (!ParseCount(v, n) || (!bFrames && n == 0))
             {
-                return Fail(CMessageText::Quoted("--frames needs a whole number, not ", v));
+                strError = CMessageText::Quoted(bFrames ? "--frames needs a whole number, not "
+                                                        : "--dump-every needs a number of at "
+                                                          "least 1, not ",
+                                                v);
+                return EParse::Refused;
             }
-            bFramesGiven = true;
+            options.bFramesGiven = options.bFramesGiven || bFrames;
+            continue;
         }
-        else if (a == "--dump-every")
-        {
-            if (!ParseCount(v, nDumpEvery) || nDumpEvery == 0)
-            {
-                return Fail(
-                    CMessageText::Quoted("--dump-every needs a number of at least 1, not ", v));
-            }
-        }
-        else if (a == "--keys")
-        {
-            strKeys = v;
-        }
-        else if (a == "--trace")
-        {
-            strTrace = v;
-        }
-        else if (a == "--record")
-        {
-            strRecord = v;
-        }
-        else
-        {
-            strDump = v;
-        }
+        (a == "--keys"    ? options.strKeys
+         : a == "--trace" ? options.strTrace
+         : a == "--dump"  ? options.strDump
+                          : options.strRecord) = v;
     }
+    return EParse::Run;
+}
 
-    CKeyScript script;
-    CReplayFile replay;
-    bool bReplay = false;
-    if (!strKeys.empty())
+int CHeadlessRunner::Main(const std::vector<std::string>& astrArg)
+{
+    COptions options;
+    std::string strError;
+    switch (Parse(astrArg, options, strError))
     {
-        std::string strText, strError;
-        if (IsLargeRecording(strKeys, strError))
-        {
-            return Fail(strKeys + ": " + strError);
-        }
-        if (!ReadScript(strKeys, strText, strError))
-        {
-            return Fail("cannot read key script " + strKeys + ": " + strError);
-        }
-        bReplay = CReplayFile::IsReplay(strText);
-        if (bReplay ? !replay.Parse(strText, strError) : !script.Parse(strText, strError))
-        {
-            return Fail(strKeys + ": " + strError);
-        }
-        if (bReplay)
-        {
-            script = replay.GetScript();
-            nFrames = bFramesGiven ? nFrames : replay.GetFrameCount();
-        }
+    case EParse::Help:
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    case EParse::Version:
+        std::printf("starcatch-headless %s\n", CReplayFile::GameVersion());
+        return 0;
+    case EParse::Refused:
+        return Refuse(strError);
+    case EParse::Run:
+        break;
     }
-    if (!strDump.empty())
+    return Run(options);
+}
+
+int CHeadlessRunner::Run(const COptions& options)
+{
+    CInput input;
+    std::string strError;
+    if (!ReadInput(options, input, strError) ||
+        (!options.strDump.empty() && !MakeDumpDir(options.strDump, strError)))
     {
-        struct stat st
-        {
-        };
-        if (mkdir(strDump.c_str(), 0777) != 0)
-        {
-            const int nError = errno;
-            if (nError != EEXIST || stat(strDump.c_str(), &st) != 0)
-            {
-                return Fail("cannot make dump directory " + strDump + ": " +
-                            std::strerror(nError == EEXIST ? errno : nError));
-            }
-            if (!S_ISDIR(st.st_mode))
-            {
-                return Fail("cannot make dump directory " + strDump +
-                            ": something that is not a directory has that name");
-            }
-        }
+        return Stop(strError);
     }
     FILE* lpTrace = nullptr; // closed, and checked, by the writer's Finish
-    if (!strTrace.empty())
+    if (!options.strTrace.empty() && !(lpTrace = CFile::OpenStream(options.strTrace, "wb")))
     {
-        lpTrace = CFile::OpenStream(strTrace, "wb");
-        if (!lpTrace)
-        {
-            return Fail("cannot write trace " + strTrace + ": " + std::strerror(errno));
-        }
+        return Stop("cannot write trace " + options.strTrace + ": " + std::strerror(errno));
     }
-
     // A replay plays from the progress it carries, in memory: the directory's file is neither
     // read nor written.
-    std::string strStore = replay.GetIni();
+    std::string strStore = input.replay.GetIni();
     CReplayRecorder recorder;
-    if (!strRecord.empty())
+    if (!options.strRecord.empty() &&
+        !StartRecording(options.strRecord, input, &strStore, recorder, strError))
     {
-        std::string strIni, strError;
-        const bool bIni =
-            bReplay ? replay.HasIni() : CProfile::ReadText(CApp::GetIniPath(), strIni);
-        const size_t nSlash = strRecord.rfind('/');
-        const std::string strDir = nSlash == std::string::npos ? "." : strRecord.substr(0, nSlash + (nSlash == 0));
-        if (!recorder.Start(strDir, bIni ? (bReplay ? &strStore : &strIni) : nullptr, strError))
+        if (lpTrace)
         {
-            return Fail("cannot record " + strRecord + ": " + strError);
+            std::fclose(lpTrace);
         }
-        recorder.SetKeyBindings(replay.GetKeyBindings());
-        CKeyMap::SetHook(&recorder);
+        return Stop(strError);
     }
-    if (bReplay)
-    {
-        CApp::SetStoreText(&strStore);
-    }
-    CHeadlessHost host(script, nFrames);
-    host.SetKeyBindings(replay.GetKeyBindings());
+    CApp::SetStoreText(input.bReplay ? &strStore : nullptr);
+    CHeadlessHost host(input.script, input.nFrames);
+    host.SetKeyBindings(input.replay.GetKeyBindings());
     // A frame is copied only for the trace's CRC or a dump; a bare replay skips the copy.
-    host.SetKeepFrames(!strTrace.empty() || !strDump.empty());
-    CTraceWriter writer(host, lpTrace, strTrace, strDump, nDumpEvery);
+    host.SetKeepFrames(!options.strTrace.empty() || !options.strDump.empty());
+    CTraceWriter writer(host, lpTrace, options.strTrace, options.strDump, options.nDumpEvery);
     CApp::SetFrameObserver(&writer);
     int nCode = CStarcatch::Run(host);
     CApp::SetFrameObserver(nullptr);
     CApp::SetStoreText(nullptr);
     CKeyMap::SetHook(nullptr);
-    if (!strRecord.empty())
+    if (!options.strRecord.empty() && !recorder.Finish(options.strRecord, strError))
     {
-        std::string strError;
-        if (!recorder.Finish(strRecord, strError))
+        if (!strError.empty()) // else said as it failed
         {
-            if (!strError.empty()) // else said as it failed
-            {
-                std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n",
-                             strRecord.c_str(), strError.c_str());
-            }
-            nCode = nCode ? nCode : 1;
+            std::fprintf(stderr, "starcatch-headless: cannot record %s: %s\n",
+                         options.strRecord.c_str(), strError.c_str());
         }
+        nCode = nCode ? nCode : 1;
     }
     if (!writer.Finish())
     {

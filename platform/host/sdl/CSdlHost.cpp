@@ -5,6 +5,7 @@
 #include "platform/host/sdl/CSdlPads.h"
 #include "platform/loop/CAppWindow.h"
 #include "platform/surface/CDIB32.h"
+#include "platform/store/CMessageText.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -94,8 +95,7 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     std::string strError;
     if (!InitVideo(strError))
     {
-        std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
-        return false;
+        return CannotOpen(strError);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -145,8 +145,7 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
                                       rcWindow.h, nFlags));
     if (!m_lpWindow)
     {
-        std::fprintf(stderr, "starcatch: cannot create the window: %s\n", SDL_GetError());
-        return false;
+        return CannotOpen(std::string("cannot create the window: ") + SDL_GetError());
     }
     // Keys act only through the key map: no input method may swallow a press.
     SDL_StopTextInput();
@@ -160,6 +159,14 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     }
     ApplyDisplay();
     return true;
+}
+
+bool CSdlHost::CannotOpen(const std::string& strWhy)
+{
+    // Started from a menu, the player sees no standard error.
+    std::fprintf(stderr, "starcatch: %s\n", strWhy.c_str());
+    ShowMessage("Starcatch", "Starcatch cannot start:\n" + strWhy);
+    return false;
 }
 
 bool CSdlHost::CreateRenderer()
@@ -457,7 +464,8 @@ void CSdlHost::ShowMessage(const std::string& strTitle, const std::string& strTe
     if (m_bVideo || m_bDisplayFound)
     {
         // A window not yet shown is no parent: the box stands alone.
-        CSdlDesktop::ShowMessage(strTitle, strText, m_bShown ? m_lpWindow.get() : nullptr);
+        CSdlDesktop::ShowMessage(strTitle, CMessageText::ForBox(strText),
+                                 m_bShown ? m_lpWindow.get() : nullptr);
     }
 }
 

@@ -33,6 +33,8 @@ class CSdlHost : public CHost
 
     // Raise requests from later copies arrive through the lock's channel.
     void SetInstanceLock(CInstanceLock* lpLock) { m_lpLock = lpLock; }
+    // Whether display changes are saved to the settings file (a replay writes nothing).
+    void KeepSettings(bool bKeep) { m_bKeepSettings = bKeep; }
 
     // Whether a window can be opened at all, before the game takes its single-copy lock:
     // false with the reason when there is no display. Once it has said yes, ShowMessage shows
@@ -65,6 +67,8 @@ class CSdlHost : public CHost
     static int ToScanCode(int nSdlScancode);
 
   private:
+    // Says why the window cannot be opened, in a box too; false.
+    bool CannotOpen(const std::string& strWhy);
     bool InitVideo(std::string& strError);
     void ShowOnFirstFrame();
     void LetGoOfFrameMemory();
@@ -129,6 +133,7 @@ class CSdlHost : public CHost
     CDisplaySettings m_Settings; // what the player chose, kept as chosen
     int m_nScale = 1;            // the window's scale now: the chosen one where it fits
     std::string m_strSettingsPath;
+    bool m_bKeepSettings = true;
     bool m_bSettingsReported = false;
     unsigned m_nPumps = 0;
     uint32_t* m_lpBoundPixels = nullptr; // the window surface's pixels, lent to the screen

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/replay/CReplayRecorder.h"
+
+#include <ctime>
+#include <string>
+
+class CHost;
+
+// The window's recording of every game, behind the key map, into the replays folder, unless
+// the settings keep none. What stops it is said once on standard error; the game goes on.
+class CGameRecording
+{
+  public:
+    CGameRecording() : m_nStart(std::time(nullptr)) {}
+
+    // strSettingsPath: the settings that say how many are kept; strIniPath: the progress file
+    // the game starts from; the host gives the player's key lines in force.
+    void Start(CHost& host, const std::string& strSettingsPath, const std::string& strIniPath);
+    // Keeps the recording under a name that says how far the game got (strHowFar), or drops
+    // it when the game never left the title (strHowFar empty); then prunes the folder. What
+    // goes wrong is also shown by the host where the player sees no standard error.
+    void Finish(CHost& host, const std::string& strHowFar);
+
+  private:
+    time_t m_nStart;
+    int m_nKeep = 0;
+    std::string m_strDir;
+    CReplayRecorder m_Recorder;
+};
