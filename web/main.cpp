@@ -10,7 +10,6 @@
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
-#include "platform/store/CFile.h"
 #include "tools/headless/CHeadlessRunner.h"
 
 #include <cstdio>
@@ -59,12 +58,11 @@ namespace
 // The recording at its pace, from the progress it carries; nothing is written.
 int Replay(const std::string& strFile)
 {
-    std::string strText, strError;
+    std::string strError;
     CReplayFile replay;
-    if (CFile::ReadWhole(strFile, CReplayFile::kMaxSize, strText, strError) != CFile::EOpen::Opened ||
-        !replay.Parse(strText, strError))
+    if (!replay.Load(strFile, strError))
     {
-        std::fprintf(stderr, "starcatch: this recording cannot be played: %s\n", strError.c_str());
+        std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
         return 1;
     }
     CBrowserHost host;
