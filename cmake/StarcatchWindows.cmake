@@ -20,26 +20,9 @@ set(STB_LIBRARY starcatch_stb_write)
 add_compile_definitions(_USE_MATH_DEFINES) # M_PI in strict C++, as glibc gives it
 add_link_options(-static)
 
-# A kit file NameWin.cpp beside Name.cpp takes its place in the Windows build, so the twins
-# are chosen here and never by #ifdef.
+# The kit's NameWin.cpp twins are chosen by starcatch_twins() (cmake/StarcatchTwins.cmake);
+# what Windows adds besides them is here.
 function(starcatch_use_windows_twins)
-  foreach(target starcatch_store starcatch_surface starcatch_input starcatch_loop
-                 starcatch_actors starcatch_text starcatch_host_sdl starcatch_host_headless
-                 starcatch_runner starcatch_replay)
-    get_target_property(dir ${target} SOURCE_DIR)
-    get_target_property(sources ${target} SOURCES)
-    set(chosen)
-    foreach(source ${sources})
-      get_filename_component(full ${source} ABSOLUTE BASE_DIR ${dir})
-      string(REGEX REPLACE "\\.cpp$" "Win.cpp" twin ${full})
-      if(NOT twin STREQUAL full AND EXISTS ${twin})
-        list(APPEND chosen ${twin})
-      else()
-        list(APPEND chosen ${full})
-      endif()
-    endforeach()
-    set_property(TARGET ${target} PROPERTY SOURCES ${chosen})
-  endforeach()
   # The runner's few POSIX names that mingw-w64 spells otherwise (its descriptors are never
   # inherited, and it has no controlling terminals).
   set_source_files_properties(${PROJECT_SOURCE_DIR}/tools/headless/CHeadlessRunner.cpp

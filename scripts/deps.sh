@@ -13,7 +13,7 @@ play) ;;
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
     dpkg-dev lintian desktop-file-utils appstream xvfb openbox xdotool x11-xkb-utils x11-utils imagemagick weston
-    emscripten python3-fonttools brotli chromium firefox-esr webkit2gtk-driver file mmdebstrap git
+    emscripten python3-fonttools brotli chromium firefox-esr webkit2gtk-driver file mmdebstrap git clang-format
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev xz-utils nsis wine64 unzip)
   # Node (for the browser test's Playwright, Puppeteer and Selenium) may come from elsewhere;
   # Debian's otherwise.
@@ -53,14 +53,21 @@ if ! command -v apt-get >/dev/null 2>&1; then
   echo "starcatch: please install these packages with your package manager: ${missing[*]}" >&2
   exit 1
 fi
+# What to hand an administrator when this user cannot install.
+ask_admin() {
+  echo "starcatch: $1; an administrator can install them with:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  exit 1
+}
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    echo "starcatch: these packages are missing and sudo is not available: ${missing[*]}" >&2
-    exit 1
-  fi
+  command -v sudo >/dev/null 2>&1 || ask_admin "these packages are missing and sudo is not available"
   sudo=(sudo)
 fi
 echo "starcatch: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+if [ ${#sudo[@]} -gt 0 ] && ! sudo -v; then
+  ask_admin "sudo refused to install the missing packages"
+fi
+"${sudo[@]}" apt-get update -qq || ask_admin "the package lists could not be updated"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" ||
+  ask_admin "the packages could not be installed"

@@ -48,6 +48,11 @@ void CPlayScene::OnInit()
 
 void CPlayScene::OnDraw(CDIBDraw* lpDraw)
 {
+    Show(lpDraw, TakeResult());
+}
+
+int CPlayScene::TakeResult()
+{
     CApp* lpApp = AppOf(this);
     CKeyMap& keys = lpApp->m_KeyMap;
     if (m_bBadStage)
@@ -88,6 +93,11 @@ void CPlayScene::OnDraw(CDIBDraw* lpDraw)
             m_lpSwitcher->SwitchTo(CSceneMaker::kStageStart);
         }
     }
+    return r;
+}
+
+void CPlayScene::Show(CDIBDraw* lpDraw, int r)
+{
     switch (r)
     {
     case CKeys::kPlaying:

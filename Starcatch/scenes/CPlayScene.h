@@ -23,5 +23,10 @@ class CPlayScene : public CGameScene
     int m_nFadeLevel = 0;
 
   private:
+    // The frame's play result after the keys and the stage count had their say (it may switch
+    // scenes), then the field, the message or the fade it shows.
+    int TakeResult();
+    void Show(CDIBDraw* lpDraw, int r);
+
     bool m_bBadStage = false;
 };

@@ -16,13 +16,6 @@
 
 namespace
 {
-#if defined(__EMSCRIPTEN__)
-// The browser's mmap is plain memory taken at once, and the fullest scene holds well under a
-// hundred actors of a few hundred bytes: a megabyte leaves room many times over.
-constexpr size_t kReserve = size_t{1} << 20;
-#else
-constexpr size_t kReserve = size_t{64} << 20; // address space only; pages are touched on use
-#endif
 constexpr size_t kAlign = 16;
 constexpr size_t kCommitStep = size_t{1} << 20;
 
@@ -39,7 +32,8 @@ bool CActorArena::Commit(size_t nUpTo)
     {
         return true;
     }
-    const size_t nTo = std::min(kReserve, (nUpTo + kCommitStep - 1) / kCommitStep * kCommitStep);
+    const size_t nTo =
+        std::min(ReserveSize(), (nUpTo + kCommitStep - 1) / kCommitStep * kCommitStep);
     if (!CommitPages(s_lpBase, s_nCommitted, nTo))
     {
         return false;
@@ -54,20 +48,20 @@ bool CActorArena::Reserve()
     {
         return true;
     }
-    void* p = ReservePages(kReserve);
+    void* p = ReservePages(ReserveSize());
     if (!p)
     {
         return false;
     }
     s_lpBase = static_cast<unsigned char*>(p);
-    SC_POISON(s_lpBase, kReserve);
+    SC_POISON(s_lpBase, ReserveSize());
     return true;
 }
 
 void* CActorArena::Allocate(size_t nSize)
 {
     size_t nRounded = (nSize + kAlign - 1) & ~(kAlign - 1);
-    if (Reserve() && nRounded <= kReserve - s_nUsed && Commit(s_nUsed + nRounded))
+    if (Reserve() && nRounded <= ReserveSize() - s_nUsed && Commit(s_nUsed + nRounded))
     {
         unsigned char* p = s_lpBase + s_nUsed;
         s_nUsed += nRounded;
@@ -89,7 +83,7 @@ void* CActorArena::Allocate(size_t nSize)
 void CActorArena::Free(void* lpBlock, size_t nSize)
 {
     auto* p = static_cast<unsigned char*>(lpBlock);
-    if (s_lpBase && p >= s_lpBase && p < s_lpBase + kReserve)
+    if (s_lpBase && p >= s_lpBase && p < s_lpBase + ReserveSize())
     {
         SC_POISON(p, (nSize + kAlign - 1) & ~(kAlign - 1));
         return;

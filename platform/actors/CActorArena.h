@@ -23,4 +23,6 @@ class CActorArena
     static void* ReservePages(size_t nSize);
     static bool CommitPages(void* lpBase, size_t nFrom, size_t nTo);
     static void DropPages(void* lpBase, size_t nSize);
+    // How much address space the region takes (CActorArenaSize.cpp, and its twins).
+    static size_t ReserveSize();
 };

@@ -65,7 +65,6 @@ class CKeyMap
 
     // The one hook told of every map's snapshots (nullptr for none).
     static void SetHook(CKeyMapHook* lpHook) { s_lpHook = lpHook; }
-    static CKeyMapHook* GetHook() { return s_lpHook; }
     // While held, snapshots are not handed to the hook: frames that are not the game's (a
     // pause) are kept out of a recording.
     void HoldHook(bool bHold) { m_bHookHeld = bHold; }

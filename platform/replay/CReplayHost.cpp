@@ -27,7 +27,7 @@ bool CReplayHost::PumpEvents()
     m_bEscSeenDown = m_bEscSeenDown || abReal[CKeys::kEsc];
     if (!bOpen || bEscReleased)
     {
-        m_bEnded = m_bStopped = true;
+        m_bEnded = true;
         return false;
     }
     if (++m_nFrame > m_nFrames)

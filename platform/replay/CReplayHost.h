@@ -39,8 +39,6 @@ class CReplayHost : public CHost
     std::string GetKeyBindingsOrigin() const override { return "the recording's keys lines:"; }
 
     uint64_t GetFrame() const { return m_nFrame; }
-    // Whether the player's Esc (or the window's close) ended it before its end.
-    bool WasStopped() const { return m_bStopped; }
 
   private:
     CHost& m_Host;
@@ -49,7 +47,6 @@ class CReplayHost : public CHost
     uint64_t m_nFrames;
     uint64_t m_nFrame = 0;
     bool m_bEnded = false;
-    bool m_bStopped = false;
     bool m_bEscSeenDown = false; // the player's Esc went down during the replay
     CKeyboardState m_abKey{};
     CPadState m_Pad{};

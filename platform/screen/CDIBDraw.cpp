@@ -65,15 +65,6 @@ void CDIBDraw::Present(const CRect* /*lpRect*/, bool bLayers)
     }
 }
 
-void CHost::ReleaseFrameMemory()
-{
-    if (m_lpFrameUser)
-    {
-        m_lpFrameUser->UseMemory(nullptr);
-        m_lpFrameUser = nullptr;
-    }
-}
-
 void CDIBDraw::AddLayer(CScreenLayer* lpLayer)
 {
     if (std::find(m_aLayer.begin(), m_aLayer.end(), lpLayer) == m_aLayer.end())

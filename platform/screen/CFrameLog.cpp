@@ -11,23 +11,7 @@ bool CFrameLog::CCall::RedrawChangesNothing() const
 
 const CDIB32* CFrameLog::CCall::GetSource() const
 {
-    if (const auto* lpBlt = std::get_if<CBlt>(&args))
-    {
-        return lpBlt->at.src.lpSurface;
-    }
-    if (const auto* lpBlend = std::get_if<CBlendBlt>(&args))
-    {
-        return lpBlend->at.src.lpSurface;
-    }
-    if (const auto* lpRoto = std::get_if<CRotoZoomBlt>(&args))
-    {
-        return lpRoto->src.lpSurface;
-    }
-    if (const auto* lpBurst = std::get_if<CBurstBlt>(&args))
-    {
-        return lpBurst->src.lpSurface;
-    }
-    return nullptr;
+    return std::visit([](const auto& kind) { return kind.GetSource(); }, args);
 }
 
 CFrameLog::CSource CFrameLog::Source(const CDIB32& src)

@@ -23,12 +23,24 @@ class CFrameLog
         uint32_t dwKey = 0;
         bool operator==(const CSource&) const = default;
     };
-    // The arguments of one kind of call, as they were given. kRedrawChangesNothing: made again
-    // with nothing drawn over it since, the call writes the pixels that are already there.
+    // The arguments of one kind of call, as they were given. Each kind says two things, and
+    // does not compile into CCall without them: kRedrawChangesNothing (made again with nothing
+    // drawn over it since, the call writes the pixels that are already there) and
+    // GetSource (the surface it reads, nullptr for none: a call reading the surface it draws
+    // on makes the log give up, since no list can say what it wrote).
+    //
+    // A new blitter, step by step:
+    //  1. its arguments as a struct here, every one that changes its pixels, with
+    //     kRedrawChangesNothing, GetSource and operator==; a picture it reads as a CSource;
+    //  2. the struct in CCall::args;
+    //  3. the blitter draws at once, then notes CCall{args, the bounds it wrote} in the log of
+    //     a surface that has one (CDIB32Blt.cpp shows how);
+    //  4. a FrameLog test: drawn twice alike it sends nothing, changed it sends its bounds.
     struct CClear
     {
         static constexpr bool kRedrawChangesNothing = true;
         uint32_t dwColor = 0;
+        const CDIB32* GetSource() const { return nullptr; }
         bool operator==(const CClear&) const = default;
     };
     struct CPlace
@@ -45,6 +57,7 @@ class CFrameLog
     {
         static constexpr bool kRedrawChangesNothing = true;
         CPlace at;
+        const CDIB32* GetSource() const { return at.src.lpSurface; }
         bool operator==(const CBlt&) const = default;
     };
     struct CBlendBlt
@@ -53,12 +66,14 @@ class CFrameLog
         CPlace at;
         uint32_t dwDstRate = 0;
         uint32_t dwSrcRate = 0;
+        const CDIB32* GetSource() const { return at.src.lpSurface; }
         bool operator==(const CBlendBlt&) const = default;
     };
     struct CSubColor
     {
         static constexpr bool kRedrawChangesNothing = false;
         uint32_t dwColor = 0;
+        const CDIB32* GetSource() const { return nullptr; }
         bool operator==(const CSubColor&) const = default;
     };
     struct CRotoZoomBlt
@@ -72,6 +87,7 @@ class CFrameLog
         int nRate = 0;
         int nAnchor = 0;
         std::optional<CRect> rcClip;
+        const CDIB32* GetSource() const { return src.lpSurface; }
         bool operator==(const CRotoZoomBlt&) const = default;
     };
     struct CBurstBlt
@@ -82,6 +98,7 @@ class CFrameLog
         int y = 0;
         int nPhase = 0;
         std::optional<CRect> rcClip;
+        const CDIB32* GetSource() const { return src.lpSurface; }
         bool operator==(const CBurstBlt&) const = default;
     };
     // A text and its look, by the font's version (the text library numbers them).
@@ -93,6 +110,7 @@ class CFrameLog
         int x = 0;
         int y = 0;
         bool bAvoidBlack = false;
+        const CDIB32* GetSource() const { return nullptr; }
         bool operator==(const CText&) const = default;
     };
     struct CCall

@@ -106,17 +106,14 @@ bool ReadFd(int fd, uint64_t nMaxSize, std::string& strData, std::string& strWhy
     strData.resize(nDone);
     return true;
 }
+} // namespace
 
 // The way the Windows service writes, over the old bytes and then cut to length, which keeps
 // the file's inode, links, owner and mode; a crash in the middle can still leave it damaged.
 // The new length is reserved before any old byte is touched: on a full disk the old file stays
 // as it was.
-// The way the Windows service writes, over the old bytes and then cut to length, which keeps
-// the file's inode, links, owner and mode; a crash in the middle can still leave it damaged.
-// The new length is reserved before any old byte is touched: on a full disk the old file stays
-// as it was.
-CSafeFile::EWrite WriteInPlace(const std::string& strTarget, uint64_t nMaxSize,
-                               const CSafeFile::FEdit& edit, std::string& strWhy)
+CSafeFile::EWrite CSafeFile::WriteInPlace(const std::string& strTarget, uint64_t nMaxSize,
+                                          const FEdit& edit, std::string& strWhy)
 {
     int fd = open(strTarget.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
@@ -166,6 +163,8 @@ CSafeFile::EWrite WriteInPlace(const std::string& strTarget, uint64_t nMaxSize,
     return e;
 }
 
+namespace
+{
 std::string DirOf(const std::string& strPath)
 {
     const size_t nSlash = strPath.rfind('/');
@@ -236,11 +235,11 @@ CSafeFile::EFind Resolve(const std::string& strPath, std::string& strTarget, str
 }
 
 // The mode of the replacement: the old file's, or what the umask leaves of 0666 for a new one.
-mode_t NewMode(bool bExists, const struct stat& st)
+mode_t NewMode(const uint32_t* lpOldMode)
 {
-    if (bExists)
+    if (lpOldMode)
     {
-        return st.st_mode & 07777;
+        return static_cast<mode_t>(*lpOldMode & 07777);
     }
     mode_t nMask = umask(0);
     umask(nMask);
@@ -274,61 +273,6 @@ void SyncDir(const std::string& strDir)
     }
 }
 
-// strNew through a temporary file beside strTarget renamed over it; in place where the
-// directory refuses the temporary file or the owner cannot be kept.
-CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const struct stat& st,
-                          const std::string& strNew, uint64_t nMaxSize,
-                          const CSafeFile::FEdit& edit, std::string& strWhy)
-{
-    const std::string strDir = DirOf(strTarget);
-    const size_t nSlash = strTarget.rfind('/');
-    const std::string strName =
-        nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
-    std::string strTemp;
-    int fd = CSafeFile::CreateTemporary(strDir, strName, strTemp);
-    if (fd < 0)
-    {
-        const std::string strTempWhy =
-            Reason("cannot make a temporary file in " + CFileLocator::FullName(strDir));
-        if (!bExists)
-        {
-            strWhy = strTempWhy;
-            return CSafeFile::EWrite::Failed;
-        }
-        const CSafeFile::EWrite e = WriteInPlace(strTarget, nMaxSize, edit, strWhy);
-        if (e == CSafeFile::EWrite::InPlace)
-        {
-            strWhy = strTempWhy;
-        }
-        return e;
-    }
-    // Only where a temporary file can be made can one have been left behind: a directory that
-    // refuses ours is not searched on every try.
-    CSafeFile::RemoveStaleTemporaries(strDir, strName);
-    bool bOk = fchmod(fd, NewMode(bExists, st)) == 0;
-    // The replacement keeps the old file's owner and group; where that cannot be done (a file
-    // of another user's, writable by this one), the file is written in place instead.
-    if (bOk && bExists && (st.st_uid != geteuid() || st.st_gid != getegid()) &&
-        fchown(fd, st.st_uid, st.st_gid) != 0)
-    {
-        close(fd);
-        unlink(strTemp.c_str());
-        return WriteInPlace(strTarget, nMaxSize, edit, strWhy);
-    }
-    bOk = FillTemporary(fd, bOk, strTemp, strNew, strWhy);
-    if (bOk && rename(strTemp.c_str(), strTarget.c_str()) == 0)
-    {
-        SyncDir(strDir);
-        return CSafeFile::EWrite::Replaced;
-    }
-    if (bOk)
-    {
-        strWhy = Reason("cannot rename " + strTemp);
-    }
-    unlink(strTemp.c_str());
-    return CSafeFile::EWrite::Failed;
-}
-
 CSafeFile::CStamp StampOf(const struct stat& st)
 {
     CSafeFile::CStamp stamp;
@@ -341,14 +285,7 @@ CSafeFile::CStamp StampOf(const struct stat& st)
 }
 } // namespace
 
-std::string CSafeFile::TooLarge(uint64_t nSize, uint64_t nMaxSize)
-{
-    return "it is larger than a progress file can be (" + std::to_string(nSize) +
-           " bytes; at most " + std::to_string(nMaxSize >> 20) +
-           " MiB are read), so it is left as it is";
-}
-
-CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTarget, CStamp& stamp,
+CSafeFile::EFind CSafeFile::Look(const std::string& strPath, std::string& strTarget, CLook& look,
                                  std::string& strWhy)
 {
     struct stat st
@@ -357,9 +294,74 @@ CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTar
     const EFind e = Resolve(strPath, strTarget, st, strWhy);
     if (e == EFind::Found)
     {
-        stamp = StampOf(st);
+        look.stamp = StampOf(st);
+        look.bOtherLinks = st.st_nlink > 1;
+        look.nMode = static_cast<uint32_t>(st.st_mode);
+        look.nOwner = static_cast<uint32_t>(st.st_uid);
+        look.nGroup = static_cast<uint32_t>(st.st_gid);
     }
     return e;
+}
+
+bool CSafeFile::IsReadOnly(const std::string& strTarget, const CLook& look)
+{
+    // The write bits, for root too, who may write anything.
+    return (look.nMode & 0222) == 0 || access(strTarget.c_str(), W_OK) != 0;
+}
+
+// Renamed over the old file; in place where the directory refuses the temporary file or the
+// owner cannot be kept.
+CSafeFile::EWrite CSafeFile::Replace(const std::string& strTarget, const CLook* lpOld,
+                                     const std::string& strNew, uint64_t nMaxSize,
+                                     const FEdit& edit, std::string& strWhy)
+{
+    const std::string strDir = DirOf(strTarget);
+    const size_t nSlash = strTarget.rfind('/');
+    const std::string strName =
+        nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
+    std::string strTemp;
+    int fd = CreateTemporary(strDir, strName, strTemp);
+    if (fd < 0)
+    {
+        const std::string strTempWhy =
+            Reason("cannot make a temporary file in " + CFileLocator::FullName(strDir));
+        if (!lpOld)
+        {
+            strWhy = strTempWhy;
+            return EWrite::Failed;
+        }
+        const EWrite e = WriteInPlace(strTarget, nMaxSize, edit, strWhy);
+        if (e == EWrite::InPlace)
+        {
+            strWhy = strTempWhy;
+        }
+        return e;
+    }
+    // Only where a temporary file can be made can one have been left behind: a directory that
+    // refuses ours is not searched on every try.
+    RemoveStaleTemporaries(strDir, strName);
+    bool bOk = fchmod(fd, NewMode(lpOld ? &lpOld->nMode : nullptr)) == 0;
+    // The replacement keeps the old file's owner and group; where that cannot be done (a file
+    // of another user's, writable by this one), the file is written in place instead.
+    if (bOk && lpOld && (lpOld->nOwner != geteuid() || lpOld->nGroup != getegid()) &&
+        fchown(fd, static_cast<uid_t>(lpOld->nOwner), static_cast<gid_t>(lpOld->nGroup)) != 0)
+    {
+        close(fd);
+        unlink(strTemp.c_str());
+        return WriteInPlace(strTarget, nMaxSize, edit, strWhy);
+    }
+    bOk = FillTemporary(fd, bOk, strTemp, strNew, strWhy);
+    if (bOk && rename(strTemp.c_str(), strTarget.c_str()) == 0)
+    {
+        SyncDir(strDir);
+        return EWrite::Replaced;
+    }
+    if (bOk)
+    {
+        strWhy = Reason("cannot rename " + strTemp);
+    }
+    unlink(strTemp.c_str());
+    return EWrite::Failed;
 }
 
 bool CSafeFile::Read(const std::string& strTarget, uint64_t nMaxSize, std::string& strData,
@@ -376,57 +378,6 @@ bool CSafeFile::Read(const std::string& strTarget, uint64_t nMaxSize, std::strin
     const bool bRead = ReadFd(fd, nMaxSize, strData, strWhy);
     close(fd);
     return bRead;
-}
-
-CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize, const FEdit& edit,
-                                   const FReadOld& readOld, std::string& strWhy)
-{
-    if (strPath.empty())
-    {
-        strWhy = "no path (the current directory cannot be read)";
-        return EWrite::Failed;
-    }
-    std::string strTarget;
-    struct stat st
-    {
-    };
-    bool bExists = false;
-    switch (Resolve(strPath, strTarget, st, strWhy))
-    {
-    case EFind::Refused:
-        return EWrite::Refused;
-    case EFind::Failed:
-        return EWrite::Failed;
-    case EFind::Missing:
-        break;
-    case EFind::Found:
-        // Read-only means the write bits, for root too, who may write anything.
-        if ((st.st_mode & 0222) == 0 || access(strTarget.c_str(), W_OK) != 0)
-        {
-            strWhy = "the file is read-only";
-            return EWrite::Refused;
-        }
-        bExists = true;
-        break;
-    }
-    // A file with other names keeps them all only when it is written where it is.
-    if (bExists && st.st_nlink > 1)
-    {
-        return WriteInPlace(strTarget, nMaxSize, edit, strWhy);
-    }
-    std::string strOld, strError;
-    if (bExists && !(readOld ? readOld(strTarget, StampOf(st), strOld, strError)
-                             : Read(strTarget, nMaxSize, strOld, strError)))
-    {
-        strWhy = "cannot read it (" + strError + ")"; // never replace what could not be read
-        return EWrite::Failed;
-    }
-    const std::string strNew = edit(strOld);
-    if (bExists && strNew == strOld)
-    {
-        return EWrite::Unchanged;
-    }
-    return Replace(strTarget, bExists, st, strNew, nMaxSize, edit, strWhy);
 }
 
 // ".NAME.XXXXXX", owned by this user, old enough and locked by nobody (a writer holds a lock on

@@ -10,8 +10,9 @@
 // temporary file, is written in place under the file's own lock (flock), once the new length is
 // reserved, so a full disk leaves the old file whole. A link is followed only when it is the
 // user's own, a read-only file is left alone, and our own temporary files left by a killed
-// write are removed. The system calls are all in CSafeFile.cpp, so that another system's twin
-// can sit beside it.
+// write are removed. How a write goes is CSafeFileWrite.cpp's, the same everywhere; the
+// system's part (looking at the file, replacing it, writing it in place, the temporary files)
+// is CSafeFile.cpp's, so that another system's twin can sit beside it.
 class CSafeFile
 {
   public:
@@ -75,4 +76,27 @@ class CSafeFile
     static constexpr int kStaleSeconds = 60;
     static void RemoveStaleTemporaries(const std::string& strDir, const std::string& strName,
                                        int nMinAge = kStaleSeconds);
+
+  private:
+    // What a write needs to know of an existing file, as the system tells it.
+    struct CLook
+    {
+        CStamp stamp;
+        bool bOtherLinks = false; // names elsewhere that only an in-place write keeps
+        uint32_t nMode = 0;       // the system's: st_mode, or Windows' attributes
+        uint32_t nOwner = 0;
+        uint32_t nGroup = 0;
+    };
+    // The system's part, in each system's twin. Look is Find with what a write needs.
+    static EFind Look(const std::string& strPath, std::string& strTarget, CLook& look,
+                      std::string& strWhy);
+    static bool IsReadOnly(const std::string& strTarget, const CLook& look);
+    // What edit makes of the file's bytes, written over them under the file's own lock.
+    static EWrite WriteInPlace(const std::string& strTarget, uint64_t nMaxSize, const FEdit& edit,
+                               std::string& strWhy);
+    // strNew through a temporary file beside strTarget put in its place (lpOld: the file that
+    // is there, nullptr for none); in place where that cannot be done.
+    static EWrite Replace(const std::string& strTarget, const CLook* lpOld,
+                          const std::string& strNew, uint64_t nMaxSize, const FEdit& edit,
+                          std::string& strWhy);
 };

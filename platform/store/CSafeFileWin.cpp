@@ -107,59 +107,97 @@ HANDLE OpenTemporary(const std::string& strDir, const std::string& strName, std:
     return hTemp;
 }
 
-CSafeFile::EWrite WriteInPlace(const std::string& strTarget, const std::string& strNew,
-                               std::string& strWhy)
+bool ReadAll(HANDLE h, std::string& strData)
+{
+    size_t nDone = 0;
+    while (nDone < strData.size())
+    {
+        DWORD n = 0;
+        const DWORD nAsk = static_cast<DWORD>(std::min<size_t>(strData.size() - nDone, 1u << 30));
+        if (!ReadFile(h, strData.data() + nDone, nAsk, &n, nullptr) || n == 0)
+        {
+            return false;
+        }
+        nDone += n;
+    }
+    return true;
+}
+} // namespace
+
+CSafeFile::EWrite CSafeFile::WriteInPlace(const std::string& strTarget, uint64_t nMaxSize,
+                                          const FEdit& edit, std::string& strWhy)
 {
     CHandle file(CreateFileW(CWinText::Wide(strTarget).c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
     {
         strWhy = Reason("cannot open it to write");
-        return CSafeFile::EWrite::Failed;
+        return EWrite::Failed;
+    }
+    LARGE_INTEGER old{};
+    if (!GetFileSizeEx(file.h, &old))
+    {
+        strWhy = Reason("cannot read it");
+        return EWrite::Failed;
+    }
+    if (static_cast<uint64_t>(old.QuadPart) > nMaxSize)
+    {
+        strWhy = TooLarge(static_cast<uint64_t>(old.QuadPart), nMaxSize);
+        return EWrite::Failed;
+    }
+    std::string strOld(static_cast<size_t>(old.QuadPart), '\0');
+    if (!ReadAll(file.h, strOld))
+    {
+        strWhy = Reason("cannot read it");
+        return EWrite::Failed;
+    }
+    const std::string strNew = edit(strOld);
+    if (strNew == strOld)
+    {
+        return EWrite::Unchanged;
     }
     // The new length is reserved before a byte changes: on a full disk the old file stays.
     LARGE_INTEGER size{};
     size.QuadPart = static_cast<LONGLONG>(strNew.size());
-    LARGE_INTEGER old{};
-    if (!GetFileSizeEx(file.h, &old) ||
-        (size.QuadPart > old.QuadPart &&
-         (!SetFilePointerEx(file.h, size, nullptr, FILE_BEGIN) || !SetEndOfFile(file.h))))
+    if (size.QuadPart > old.QuadPart &&
+        (!SetFilePointerEx(file.h, size, nullptr, FILE_BEGIN) || !SetEndOfFile(file.h)))
     {
         strWhy = Reason("cannot make room for it");
-        return CSafeFile::EWrite::Failed;
+        return EWrite::Failed;
     }
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file.h, start, nullptr, FILE_BEGIN) || !WriteAll(file.h, strNew) ||
         !SetEndOfFile(file.h) || !FlushFileBuffers(file.h))
     {
         strWhy = Reason("cannot write it");
-        return CSafeFile::EWrite::Failed;
+        return EWrite::Failed;
     }
-    return CSafeFile::EWrite::InPlace;
+    return EWrite::InPlace;
 }
 
-CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const std::string& strNew,
-                          std::string& strWhy)
+CSafeFile::EWrite CSafeFile::Replace(const std::string& strTarget, const CLook* lpOld,
+                                     const std::string& strNew, uint64_t nMaxSize,
+                                     const FEdit& edit, std::string& strWhy)
 {
     const std::string strDir = CWinText::DirOf(strTarget);
     const std::string strName = NameOf(strTarget);
-    CSafeFile::RemoveStaleTemporaries(strDir, strName);
+    RemoveStaleTemporaries(strDir, strName);
     std::string strTemp;
     HANDLE hTemp = OpenTemporary(strDir, strName, strTemp);
     DWORD nError = GetLastError();
     if (hTemp == INVALID_HANDLE_VALUE)
     {
-        if (bExists)
+        if (lpOld)
         {
-            const CSafeFile::EWrite e = WriteInPlace(strTarget, strNew, strWhy);
-            if (e == CSafeFile::EWrite::InPlace)
+            const EWrite e = WriteInPlace(strTarget, nMaxSize, edit, strWhy);
+            if (e == EWrite::InPlace)
             {
                 strWhy = Reason("the folder refuses a temporary file", nError);
             }
             return e;
         }
         strWhy = Reason("cannot make a temporary file beside it", nError);
-        return CSafeFile::EWrite::Failed;
+        return EWrite::Failed;
     }
     bool bWritten = false;
     {
@@ -171,8 +209,8 @@ CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const std:
     const std::wstring strWideTemp = CWinText::Wide(strTemp);
     if (bWritten)
     {
-        bWritten = (bExists && ReplaceFileW(strWideTarget.c_str(), strWideTemp.c_str(), nullptr,
-                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) ||
+        bWritten = (lpOld && ReplaceFileW(strWideTarget.c_str(), strWideTemp.c_str(), nullptr,
+                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) ||
                    MoveFileExW(strWideTemp.c_str(), strWideTarget.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         nError = GetLastError();
@@ -181,20 +219,12 @@ CSafeFile::EWrite Replace(const std::string& strTarget, bool bExists, const std:
     {
         DeleteFileW(strWideTemp.c_str());
         strWhy = Reason("cannot write it", nError);
-        return CSafeFile::EWrite::Failed;
+        return EWrite::Failed;
     }
-    return CSafeFile::EWrite::Replaced;
-}
-} // namespace
-
-std::string CSafeFile::TooLarge(uint64_t nSize, uint64_t nMaxSize)
-{
-    return "it is larger than a progress file can be (" + std::to_string(nSize) +
-           " bytes; at most " + std::to_string(nMaxSize >> 20) +
-           " MiB are read), so it is left as it is";
+    return EWrite::Replaced;
 }
 
-CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTarget, CStamp& stamp,
+CSafeFile::EFind CSafeFile::Look(const std::string& strPath, std::string& strTarget, CLook& look,
                                  std::string& strWhy)
 {
     strTarget = strPath;
@@ -216,8 +246,15 @@ CSafeFile::EFind CSafeFile::Find(const std::string& strPath, std::string& strTar
         strWhy = "a directory, not a file";
         return EFind::Failed;
     }
-    stamp = StampOf(data);
+    // Hard links are left as a replacement leaves them, as the system's own writers do.
+    look.stamp = StampOf(data);
+    look.nMode = data.dwFileAttributes;
     return EFind::Found;
+}
+
+bool CSafeFile::IsReadOnly(const std::string& /*strTarget*/, const CLook& look)
+{
+    return (look.nMode & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 bool CSafeFile::Read(const std::string& strTarget, uint64_t nMaxSize, std::string& strData,
@@ -235,57 +272,6 @@ bool CSafeFile::Read(const std::string& strTarget, uint64_t nMaxSize, std::strin
         return false;
     }
     return false;
-}
-
-CSafeFile::EWrite CSafeFile::Write(const std::string& strPath, uint64_t nMaxSize, const FEdit& edit,
-                                   const FReadOld& readOld, std::string& strWhy)
-{
-    if (strPath.empty())
-    {
-        strWhy = "no path (the current directory cannot be read)";
-        return EWrite::Failed;
-    }
-    std::string strTarget;
-    CStamp stamp;
-    bool bExists = false;
-    switch (Find(strPath, strTarget, stamp, strWhy))
-    {
-    case EFind::Refused:
-        return EWrite::Refused;
-    case EFind::Failed:
-        return EWrite::Failed;
-    case EFind::Missing:
-        break;
-    case EFind::Found:
-    {
-        const DWORD nAttributes = GetFileAttributesW(CWinText::Wide(strTarget).c_str());
-        if (nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_READONLY))
-        {
-            strWhy = "the file is read-only";
-            return EWrite::Refused;
-        }
-        bExists = true;
-        break;
-    }
-    }
-    if (bExists && static_cast<uint64_t>(stamp.nSize) > nMaxSize)
-    {
-        strWhy = TooLarge(static_cast<uint64_t>(stamp.nSize), nMaxSize);
-        return EWrite::Failed;
-    }
-    std::string strOld, strError;
-    if (bExists && !(readOld ? readOld(strTarget, stamp, strOld, strError)
-                             : Read(strTarget, nMaxSize, strOld, strError)))
-    {
-        strWhy = "cannot read it (" + strError + ")"; // never replace what could not be read
-        return EWrite::Failed;
-    }
-    const std::string strNew = edit(strOld);
-    if (bExists && strNew == strOld)
-    {
-        return EWrite::Unchanged;
-    }
-    return Replace(strTarget, bExists, strNew, strWhy);
 }
 
 // Our temporary files (".NAME.XXXXXX") left by a copy killed mid-write, old enough.

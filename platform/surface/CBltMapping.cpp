@@ -41,45 +41,11 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
         return false;
     }
 
-    // Scaled: map each destination column and row back to the source, dropping those that
-    // fall outside the source surface (a source rectangle may reach beyond it).
-    auto Map = [&](int64_t nFrom, int64_t nTo, int64_t nOrigin, int64_t nSrcStart, int64_t nSrcLen,
-                   int64_t nDstLen, int64_t nSrcLimit, CMap& anOut, int64_t& nFirst, int64_t& nLast)
-    {
-        anOut.Clear(static_cast<size_t>(nTo - nFrom));
-        nFirst = nTo;
-        nLast = nFrom;
-        // s = start + (d - origin) * srcLen / dstLen, stepped without a division per pixel
-        // (d - origin is never negative: the destination is cut to the placement).
-        int64_t nQuot = (nFrom - nOrigin) * nSrcLen / nDstLen;
-        int64_t nRem = (nFrom - nOrigin) * nSrcLen % nDstLen;
-        for (int64_t d = nFrom; d < nTo; ++d, nRem += nSrcLen)
-        {
-            while (nRem >= nDstLen)
-            {
-                nRem -= nDstLen;
-                ++nQuot;
-            }
-            const int64_t s = nSrcStart + nQuot;
-            if (s < 0 || s >= nSrcLimit)
-            {
-                if (d < nFirst)
-                {
-                    continue; // still before the source: move the start on
-                }
-                break;
-            }
-            if (d < nFirst)
-            {
-                nFirst = d;
-            }
-            nLast = d + 1;
-            anOut.Push(static_cast<int>(s));
-        }
-    };
+    // Scaled: map each destination column and row back to the source.
     int64_t nFirstX, nLastX, nFirstY, nLastY;
-    Map(l, r, nLeft, rcSrc.left, nSrcW, nDstW, src.GetWidth(), m_anSrcX, nFirstX, nLastX);
-    Map(t, b, nTop, rcSrc.top, nSrcH, nDstH, src.GetHeight(), m_anSrcY, nFirstY, nLastY);
+    MapAxis(CAxis{l, r, nLeft, rcSrc.left, nSrcW, nDstW, src.GetWidth()}, m_anSrcX, nFirstX,
+            nLastX);
+    MapAxis(CAxis{t, b, nTop, rcSrc.top, nSrcH, nDstH, src.GetHeight()}, m_anSrcY, nFirstY, nLastY);
     if (m_anSrcX.Empty() || m_anSrcY.Empty())
     {
         return false;
@@ -89,6 +55,42 @@ bool CBltMapping::Prepare(const CDIB32& dst, const CDIB32& src, int x, int y,
     m_nSrcX0 = m_anSrcX[0];
     m_nSrcY0 = m_anSrcY[0];
     return true;
+}
+
+void CBltMapping::MapAxis(const CAxis& axis, CMap& anOut, int64_t& nFirst, int64_t& nLast)
+{
+    const int64_t nFrom = axis.nFrom, nTo = axis.nTo, nOrigin = axis.nOrigin;
+    const int64_t nSrcLen = axis.nSrcLen, nDstLen = axis.nDstLen;
+    anOut.Clear(static_cast<size_t>(nTo - nFrom));
+    nFirst = nTo;
+    nLast = nFrom;
+    // s = start + (d - origin) * srcLen / dstLen, stepped without a division per pixel
+    // (d - origin is never negative: the destination is cut to the placement).
+    int64_t nQuot = (nFrom - nOrigin) * nSrcLen / nDstLen;
+    int64_t nRem = (nFrom - nOrigin) * nSrcLen % nDstLen;
+    for (int64_t d = nFrom; d < nTo; ++d, nRem += nSrcLen)
+    {
+        while (nRem >= nDstLen)
+        {
+            nRem -= nDstLen;
+            ++nQuot;
+        }
+        const int64_t s = axis.nSrcStart + nQuot;
+        if (s < 0 || s >= axis.nSrcLimit)
+        {
+            if (d < nFirst)
+            {
+                continue; // still before the source: move the start on
+            }
+            break;
+        }
+        if (d < nFirst)
+        {
+            nFirst = d;
+        }
+        nLast = d + 1;
+        anOut.Push(static_cast<int>(s));
+    }
 }
 
 bool CBltMapping::ClipOneToOne(const CDIB32& dst, const CDIB32& src, int x, int y,

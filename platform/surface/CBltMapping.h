@@ -91,4 +91,13 @@ class CBltMapping
     };
     CMap m_anSrcX;
     CMap m_anSrcY;
+    // One axis of a scaled blit: destination cells nFrom..nTo of a placement at nOrigin,
+    // nDstLen long, from nSrcLen source cells at nSrcStart of a source nSrcLimit long.
+    struct CAxis
+    {
+        int64_t nFrom, nTo, nOrigin, nSrcStart, nSrcLen, nDstLen, nSrcLimit;
+    };
+    // Each destination cell's source cell, without those that fall outside the source (a
+    // source rectangle may reach beyond it); [nFirst, nLast) the cells kept.
+    static void MapAxis(const CAxis& axis, CMap& anOut, int64_t& nFirst, int64_t& nLast);
 };

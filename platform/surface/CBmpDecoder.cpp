@@ -86,10 +86,25 @@ class CDecoder
         return false;
     }
     bool ReadHeaders();
+    // The steps of ReadHeaders, in the order their checks are made.
+    bool ReadFileHeader();
+    bool ReadInfoHeader();
+    bool CheckSize();
+    bool CheckFormat();
+    bool ReadMasks();
+    bool CheckPixelPlace();
     bool ReadPalette();
     bool DecodeRaw(std::vector<uint32_t>& anPixel);
     uint64_t RawBytes() const;
     bool DecodeRle(std::vector<uint32_t>& anPixel);
+    struct CRleCursor
+    {
+        int64_t x = 0;
+        int64_t nRow = 0; // from the bottom
+    };
+    bool PutRle(CRleCursor& at, uint32_t nIndex, std::vector<uint32_t>& anPixel);
+    bool PutRleAbsolute(const uint8_t*& p, const uint8_t* lpEnd, uint32_t nValue, CRleCursor& at,
+                        std::vector<uint32_t>& anPixel);
     bool PaletteColor(uint32_t nIndex, uint32_t& dwColor) const
     {
         if (nIndex >= m_adwPalette.size())
@@ -124,6 +139,13 @@ class CDecoder
 };
 
 bool CDecoder::ReadHeaders()
+{
+    return ReadFileHeader() && ReadInfoHeader() && CheckSize() && CheckFormat() && ReadMasks() &&
+           CheckPixelPlace();
+}
+
+// The 14-byte file header and the size of the one after it.
+bool CDecoder::ReadFileHeader()
 {
     if (m_nHead < 18)
     {
@@ -162,6 +184,11 @@ bool CDecoder::ReadHeaders()
     {
         return Fail("the file ends inside the BMP header");
     }
+    return true;
+}
+
+bool CDecoder::ReadInfoHeader()
+{
     const uint8_t* h = m_lpData + 14;
     uint32_t nPlanes;
     if (m_bCore)
@@ -197,6 +224,11 @@ bool CDecoder::ReadHeaders()
     {
         return Fail("the BMP header gives a plane count other than 1");
     }
+    return true;
+}
+
+bool CDecoder::CheckSize()
+{
     if (m_nWidth <= 0)
     {
         return Fail("the BMP picture has no width");
@@ -218,6 +250,12 @@ bool CDecoder::ReadHeaders()
                     std::to_string(CBmpDecoder::kMaxSide) + " pixels a side and " +
                     std::to_string(CBmpDecoder::kMaxPixels) + " in all)");
     }
+    return true;
+}
+
+// The bit count and the compression, and whether they go together.
+bool CDecoder::CheckFormat()
+{
     if (!m_bOs2v2 && (m_nCompression == kJpeg || m_nCompression == kPng))
     {
         return Fail("the BMP picture holds JPEG or PNG data, which is not supported");
@@ -269,11 +307,16 @@ bool CDecoder::ReadHeaders()
     {
         return Fail("the BMP picture is compressed and top-down, which is not allowed");
     }
+    return true;
+}
 
+// The colour channels: the file's own masks, or the fixed ones of 16, 24 and 32 bits.
+bool CDecoder::ReadMasks()
+{
     m_nAfterHeader = 14 + static_cast<uint64_t>(m_nHeaderSize);
     if (m_nCompression == kBitFields || m_nCompression == kAlphaBitFields)
     {
-        const uint8_t* lpMasks = h + 40;
+        const uint8_t* lpMasks = m_lpData + 14 + 40;
         if (m_nHeaderSize == 40)
         {
             // The masks follow a 40-byte header.
@@ -308,6 +351,12 @@ bool CDecoder::ReadHeaders()
         m_Green.Set(0x00FF00);
         m_Blue.Set(0x0000FF);
     }
+    return true;
+}
+
+// The pixels lie inside the file, and uncompressed rows are all there.
+bool CDecoder::CheckPixelPlace()
+{
     if (m_nPixelOffset < m_nAfterHeader || m_nPixelOffset >= m_nSize)
     {
         return Fail("the BMP picture's pixel data lies outside the file");
@@ -447,28 +496,51 @@ bool CDecoder::DecodeRaw(std::vector<uint32_t>& anPixel)
     return true;
 }
 
+bool CDecoder::PutRle(CRleCursor& at, uint32_t nIndex, std::vector<uint32_t>& anPixel)
+{
+    if (at.x >= m_nWidth || at.nRow >= m_nHeight)
+    {
+        return Fail("the BMP picture's RLE data runs past the edge of the picture");
+    }
+    uint32_t dwColor;
+    if (!PaletteColor(nIndex, dwColor))
+    {
+        return Fail("the BMP picture uses a colour beyond its palette");
+    }
+    anPixel[static_cast<size_t>((m_nHeight - 1 - at.nRow) * m_nWidth + at.x)] = dwColor;
+    ++at.x;
+    return true;
+}
+
+// An absolute run of nValue pixels at p, padded to a 16-bit boundary; p moves past it.
+bool CDecoder::PutRleAbsolute(const uint8_t*& p, const uint8_t* lpEnd, uint32_t nValue,
+                              CRleCursor& at, std::vector<uint32_t>& anPixel)
+{
+    const bool bRle4 = m_nCompression == kRle4;
+    uint64_t nBytes = bRle4 ? (nValue + 1) / 2 : nValue;
+    uint64_t nPadded = (nBytes + 1) & ~uint64_t{1};
+    if (static_cast<uint64_t>(lpEnd - p) < nPadded)
+    {
+        return Fail("the BMP picture's RLE data ends inside an absolute run");
+    }
+    for (uint32_t i = 0; i < nValue; ++i)
+    {
+        uint32_t nIndex = bRle4 ? ((i & 1) ? (p[i / 2] & 15) : (p[i / 2] >> 4)) : p[i];
+        if (!PutRle(at, nIndex, anPixel))
+        {
+            return false;
+        }
+    }
+    p += nPadded;
+    return true;
+}
+
 bool CDecoder::DecodeRle(std::vector<uint32_t>& anPixel)
 {
     const bool bRle4 = m_nCompression == kRle4;
     const uint8_t* p = m_lpPixels;
     const uint8_t* lpEnd = m_lpPixels + m_nPixels;
-    int64_t x = 0;
-    int64_t nRow = 0; // from the bottom
-    auto Put = [&](uint32_t nIndex) -> bool
-    {
-        if (x >= m_nWidth || nRow >= m_nHeight)
-        {
-            return Fail("the BMP picture's RLE data runs past the edge of the picture");
-        }
-        uint32_t dwColor;
-        if (!PaletteColor(nIndex, dwColor))
-        {
-            return Fail("the BMP picture uses a colour beyond its palette");
-        }
-        anPixel[static_cast<size_t>((m_nHeight - 1 - nRow) * m_nWidth + x)] = dwColor;
-        ++x;
-        return true;
-    };
+    CRleCursor at;
     for (;;)
     {
         if (lpEnd - p < 2)
@@ -483,7 +555,7 @@ bool CDecoder::DecodeRle(std::vector<uint32_t>& anPixel)
             for (uint32_t i = 0; i < nCount; ++i)
             {
                 uint32_t nIndex = bRle4 ? ((i & 1) ? (nValue & 15) : (nValue >> 4)) : nValue;
-                if (!Put(nIndex))
+                if (!PutRle(at, nIndex, anPixel))
                 {
                     return false;
                 }
@@ -492,8 +564,8 @@ bool CDecoder::DecodeRle(std::vector<uint32_t>& anPixel)
         }
         if (nValue == 0) // end of line
         {
-            x = 0;
-            ++nRow;
+            at.x = 0;
+            ++at.nRow;
             continue;
         }
         if (nValue == 1) // end of bitmap
@@ -506,31 +578,19 @@ bool CDecoder::DecodeRle(std::vector<uint32_t>& anPixel)
             {
                 return Fail("the BMP picture's RLE data ends inside a delta");
             }
-            x += p[0];
-            nRow += p[1];
+            at.x += p[0];
+            at.nRow += p[1];
             p += 2;
-            if (x > m_nWidth || nRow > m_nHeight)
+            if (at.x > m_nWidth || at.nRow > m_nHeight)
             {
                 return Fail("the BMP picture's RLE delta moves past the edge of the picture");
             }
             continue;
         }
-        // Absolute run of nValue pixels, padded to a 16-bit boundary.
-        uint64_t nBytes = bRle4 ? (nValue + 1) / 2 : nValue;
-        uint64_t nPadded = (nBytes + 1) & ~uint64_t{1};
-        if (static_cast<uint64_t>(lpEnd - p) < nPadded)
+        if (!PutRleAbsolute(p, lpEnd, nValue, at, anPixel))
         {
-            return Fail("the BMP picture's RLE data ends inside an absolute run");
+            return false;
         }
-        for (uint32_t i = 0; i < nValue; ++i)
-        {
-            uint32_t nIndex = bRle4 ? ((i & 1) ? (p[i / 2] & 15) : (p[i / 2] >> 4)) : p[i];
-            if (!Put(nIndex))
-            {
-                return false;
-            }
-        }
-        p += nPadded;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,17 @@ class CDIB32
     const CRuns& GetRuns() const;
 
   private:
+    // A blit reads its source as it was before the call: a surface drawn onto itself is read
+    // from a copy, since its pixels and run cache change under the drawing.
+    const CDIB32& ReadFrom(const CDIB32& src, std::optional<CDIB32>& copy) const
+    {
+        if (&src != this)
+        {
+            return src;
+        }
+        copy.emplace(src);
+        return *copy;
+    }
     void Touch();
     void LoseLog()
     {

@@ -23,7 +23,9 @@ int CDIB32::BlendBlt(const CDIB32* lpSrc, int x, int y, uint32_t dwDstRate, uint
     {
         return 1;
     }
-    const CRect rc = DrawBlendBlt(*lpSrc, x, y, dwDstRate, dwSrcRate, lpSrcRect, lpDstSize, lpClip);
+    std::optional<CDIB32> self;
+    const CRect rc = DrawBlendBlt(ReadFrom(*lpSrc, self), x, y, dwDstRate, dwSrcRate, lpSrcRect,
+                                  lpDstSize, lpClip);
     if (m_lpLog && !rc.IsEmpty())
     {
         m_lpLog->Note(CFrameLog::CCall{

@@ -65,7 +65,8 @@ int CDIB32::BurstBlt(const CDIB32* lpSrc, int x, int y, int nPhase, int /*nMode*
     {
         return 0;
     }
-    DrawBurstBlt(*lpSrc, x, y, nPhase, rcLimit);
+    std::optional<CDIB32> self;
+    DrawBurstBlt(ReadFrom(*lpSrc, self), x, y, nPhase, rcLimit);
     if (m_lpLog)
     {
         // The pieces fly anywhere: the call's bounds are all it may write.

@@ -124,7 +124,9 @@ int CDIB32::RotoZoomBlt(const CDIB32* lpSrc, const CRect* lpSrcRect, int x, int 
     {
         return 0;
     }
-    const CRect rc = DrawRotoZoomBlt(*lpSrc, rcSrc, x, y, nAngle, nRate, nAnchor, lpClip);
+    std::optional<CDIB32> self;
+    const CRect rc =
+        DrawRotoZoomBlt(ReadFrom(*lpSrc, self), rcSrc, x, y, nAngle, nRate, nAnchor, lpClip);
     if (m_lpLog && !rc.IsEmpty())
     {
         m_lpLog->Note(

@@ -73,7 +73,7 @@ void CFont::GetSize(int& nWidth, int& nHeight) const
         size_t nEnd = m_strText.find('\n', nStart);
         std::string strLine =
             m_strText.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart);
-        int w = LineWidth(strLine) + (m_bItalic ? m_nHeight / 4 : 0);
+        int w = LineWidth(strLine);
         if (w > nWidth)
         {
             nWidth = w;

@@ -26,13 +26,11 @@ class CFont
     }
     void SetWeight(int nWeight) { Set(m_nWeight, nWeight); }
     void SetColor(uint32_t dwColorRef) { Set(m_dwColor, dwColorRef); }
-    void SetItalic(bool bItalic) { Set(m_bItalic, bItalic); }
     int GetHeight() const { return m_nHeight; }
     int GetPitch() const { return m_nPitch; }
     int GetWeight() const { return m_nWeight; }
     uint32_t GetColor() const { return m_dwColor; }
     uint32_t GetShadowColor() const { return m_dwShadow; }
-    const std::string& GetFaceName() const { return m_strFace; }
 
     // Widest line + 3; line feeds x pitch + last line's height + 3; 0 x 0 when empty.
     void GetSize(int& nWidth, int& nHeight) const;
@@ -70,7 +68,6 @@ class CFont
     template <class F> void ForEachGlyph(CFontFace& face, int x, int y, F fn) const;
 
     std::string m_strText;
-    std::string m_strFace = "ＭＳ ゴシック";
     int m_nHeight = 16;
     int m_nPitch = 20;
     int m_nWeight = 300;
@@ -78,6 +75,5 @@ class CFont
     uint32_t m_dwShadow = 0x808080;
     int m_nShadowX = 2;
     int m_nShadowY = 2;
-    bool m_bItalic = false;
     mutable uint64_t m_nVersion = 0; // 0: changed since last numbered
 };

@@ -20,9 +20,7 @@ class CTextOverlay : public CScreenLayer
         m_nX = x;
         m_nY = y;
     }
-    void Enable(bool bEnable) { m_bEnable = bEnable; }
-
-    bool IsEnabled() const override { return m_bEnable; }
+    bool IsEnabled() const override { return true; }
     void OnPresent(CDIB32& frame) override;
     std::string GetLayerText() const override { return m_Font.GetText(); }
     int GetLayerX() const override { return m_nX; }
@@ -33,5 +31,4 @@ class CTextOverlay : public CScreenLayer
     CFont m_Font;
     int m_nX = 0;
     int m_nY = 0;
-    bool m_bEnable = true;
 };

@@ -1,6 +1,7 @@
 #include "tests/flow/CRunner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -295,22 +296,33 @@ TEST(ShellFlow, TheRunnerNeverPauses)
 TEST(ShellFlow, TheRecordedRoadStillGivesEveryFrameItGave)
 {
     // Frames recorded from a build checked pixel by pixel: any change a player would see
-    // changes one of these.
-    const std::string strGolden = STARCATCH_SOURCE_DIR "/../shared/golden/";
-    std::ifstream keys(strGolden + "road.keys"), crcs(strGolden + "road.crc");
-    if (!keys || !crcs)
-    {
-        GTEST_SKIP() << "no recorded frames beside the repository (" << strGolden << ")";
-    }
+    // changes one of these. STARCATCH_UPDATE_ROAD=1 writes this build's frames instead, for a
+    // change meant to alter the picture (CONTRIBUTING.md, Tests).
+    const std::string strRoad = STARCATCH_SOURCE_DIR "/tests/golden/";
+    std::ifstream keys(strRoad + "road.keys");
+    ASSERT_TRUE(keys) << "the recorded road is missing: " << strRoad << "road.keys";
     std::stringstream ss;
     ss << keys.rdbuf();
+    CRunner r;
+    ASSERT_EQ(r.Run(700, ss.str()), 0) << r.Stderr();
+    const char* lpUpdate = std::getenv("STARCATCH_UPDATE_ROAD");
+    if (lpUpdate && std::string(lpUpdate) == "1")
+    {
+        std::ofstream out(strRoad + "road.crc", std::ios::binary);
+        for (const CJson& frame : r.Frames())
+        {
+            out << frame.at("crc").get<std::string>() << "\n";
+        }
+        ASSERT_TRUE(out.flush()) << "cannot write " << strRoad << "road.crc";
+        GTEST_SKIP() << "wrote " << strRoad << "road.crc from this build's frames";
+    }
+    std::ifstream crcs(strRoad + "road.crc");
+    ASSERT_TRUE(crcs) << "the recorded road is missing: " << strRoad << "road.crc";
     std::vector<std::string> astrWant;
     for (std::string s; std::getline(crcs, s);)
     {
         astrWant.push_back(s);
     }
-    CRunner r;
-    ASSERT_EQ(r.Run(700, ss.str()), 0) << r.Stderr();
     ASSERT_EQ(r.Frames().size(), astrWant.size());
     for (size_t i = 0; i < astrWant.size(); ++i)
     {

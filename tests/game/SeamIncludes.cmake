@@ -1,13 +1,24 @@
 cmake_minimum_required(VERSION 3.25)
 # The game speaks only to the kit and the seam: no SDL, fontconfig, stb or emscripten header
-# and no host's header in Starcatch/ or tools/. The allowed exceptions are the entry points'
-# own: the desktop's main picks the SDL host, the runner drives the headless host, and the
-# runner's PNG dumps are written by stb_image_write.
+# and no host's header in Starcatch/ or tools/, and no POSIX or Win32 header in the game
+# (Starcatch/): the system is the kit's. The allowed exceptions are the entry points' own: the
+# desktop program's own files (ENTRY: the starcatch program's sources, beside the game library)
+# pick the SDL host and are a POSIX program, the runner drives the headless host, and the
+# runner's PNG dumps are written by stb_image_write. No source anywhere in
+# platform/, Starcatch/ or tools/ chooses a platform by #if.
+# Then the layers: no library links one above it (LINKS, as the build configured them).
 set(system_headers "#include *[<\"](SDL|fontconfig/|stb_|emscripten)")
+set(posix_headers "#include *<(unistd|fcntl|dirent|signal|poll|pthread|dlfcn|pwd|grp|termios|spawn|sched|semaphore|syslog|libgen|glob|fnmatch|strings|sys/|netinet/|arpa/|net/)")
+set(win32_headers "#include *<([Ww]indows|winsock|ws2|shlobj|shellapi|io\\.h|direct\\.h|process\\.h|tchar|winnls|winuser|winbase|wincon|knownfolders|objbase)")
 set(host_headers "#include *[<\"](\\.\\./)*(platform/)?host/")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/Starcatch/* ${SOURCE}/tools/*)
 set(faults "")
 set(allowed_seen "")
+file(READ ${ENTRY} entry)
+foreach(f ${entry})
+  string(REGEX REPLACE "\\.cpp$" ".h" header ${f})
+  list(APPEND entry ${header})
+endforeach()
 foreach(f ${sources})
   if(NOT f MATCHES "\\.(cpp|h)$")
     continue()
@@ -20,23 +31,100 @@ foreach(f ${sources})
         continue()
       endif()
       list(APPEND faults "${f}: ${line}")
+    elseif(f MATCHES "^Starcatch/" AND (line MATCHES "${posix_headers}" OR line MATCHES "${win32_headers}"))
+      if(f IN_LIST entry)
+        continue()
+      endif()
+      list(APPEND faults "${f}: ${line}")
     elseif(line MATCHES "${host_headers}")
-      if((f STREQUAL "Starcatch/main.cpp" AND line MATCHES "platform/host/sdl/")
+      if((f IN_LIST entry AND line MATCHES "platform/host/sdl/")
          OR (f MATCHES "^tools/headless/" AND line MATCHES "platform/host/headless/"))
         list(APPEND allowed_seen "${f}")
+        if(f IN_LIST entry)
+          list(APPEND allowed_seen "the desktop program")
+        endif()
         continue()
       endif()
       list(APPEND faults "${f}: ${line}")
     endif()
   endforeach()
 endforeach()
+# Nor does any source choose a platform by #if: that is the twins' work (docs/PORTING.md).
+file(GLOB_RECURSE all_sources RELATIVE ${SOURCE} ${SOURCE}/platform/*.cpp ${SOURCE}/platform/*.h
+     ${SOURCE}/Starcatch/*.cpp ${SOURCE}/Starcatch/*.h ${SOURCE}/tools/*.cpp ${SOURCE}/tools/*.h)
+foreach(f ${all_sources})
+  file(STRINGS ${SOURCE}/${f} lines REGEX "^ *# *(if|elif)")
+  foreach(line ${lines})
+    if(line MATCHES "_WIN32|_WIN64|__EMSCRIPTEN__|__linux__|__APPLE__|__unix__|__MINGW|_MSC_VER|__FreeBSD__")
+      list(APPEND faults "${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "platform headers outside the kit:\n  ${text}")
+  message(FATAL_ERROR "platform headers or platform #if outside the kit's twins:\n  ${text}")
 endif()
 # The exceptions exist, so the patterns above still match the includes as they are written.
-foreach(f Starcatch/main.cpp tools/headless/CPngWriter.cpp tools/headless/CHeadlessRunner.cpp)
+foreach(f "the desktop program" tools/headless/CPngWriter.cpp tools/headless/CHeadlessRunner.cpp)
   if(NOT f IN_LIST allowed_seen)
     message(FATAL_ERROR "${f} no longer includes what the rule allows it: update the rule")
   endif()
 endforeach()
+
+# The layers, from the bottom: a library links only libraries of layers below its own. Every
+# library of the project has a layer here, so a new one is placed before it builds.
+set(layers
+  "starcatch_store starcatch_check"                      # files; the CRC-32
+  # pictures and the screen; keys; the face; the frames' CRC and PNG
+  "starcatch_surface starcatch_input starcatch_font_locator starcatch_frame_dump"
+  "starcatch_host starcatch_text starcatch_loop starcatch_actors" # the seam's code; text; loop
+  "starcatch_kit"                                        # the kit's rooms but text and hosts
+  "starcatch_host_headless starcatch_host_sdl starcatch_host_browser starcatch_replay" # hosts
+  "starcatch_game"                                       # the game
+  "starcatch_runner starcatch_stb_write starcatch_picgen") # the entry points' and tools' libraries
+# Links known to point up, each to be mended (none now).
+set(upward_allowed "")
+set(layer 0)
+foreach(row ${layers})
+  string(REPLACE " " ";" names "${row}")
+  foreach(name ${names})
+    set(layer_of_${name} ${layer})
+  endforeach()
+  math(EXPR layer "${layer} + 1")
+endforeach()
+file(STRINGS ${LINKS} link_lines)
+set(upward_seen "")
+foreach(line ${link_lines})
+  string(REGEX MATCH "^([^:]+): *(.*)$" _ "${line}")
+  set(lib ${CMAKE_MATCH_1})
+  string(REPLACE " " ";" deps "${CMAKE_MATCH_2}")
+  if(NOT lib MATCHES "^starcatch_")
+    continue()
+  endif()
+  if(NOT DEFINED layer_of_${lib})
+    list(APPEND faults "${lib} has no layer in tests/game/SeamIncludes.cmake")
+    continue()
+  endif()
+  foreach(dep ${deps})
+    if(NOT DEFINED layer_of_${dep})
+      continue() # a system library
+    endif()
+    if(layer_of_${dep} LESS layer_of_${lib})
+      continue()
+    endif()
+    if("${lib}:${dep}" IN_LIST upward_allowed)
+      list(APPEND upward_seen "${lib}:${dep}")
+      continue()
+    endif()
+    list(APPEND faults "${lib} links ${dep}, which is not below it")
+  endforeach()
+endforeach()
+foreach(link ${upward_allowed})
+  if(NOT link IN_LIST upward_seen)
+    list(APPEND faults "${link} is allowed but no longer linked: take it out of upward_allowed")
+  endif()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "layers pointing up:\n  ${text}")
+endif()

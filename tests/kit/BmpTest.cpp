@@ -4,6 +4,7 @@
 #include "tests/CTempDir.h"
 #include "platform/check/CCrc32.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -344,13 +345,30 @@ std::vector<std::string> SuiteFiles(const std::string& strSub)
 }
 } // namespace
 
-TEST(BmpSuite, GoodFilesLoadWithTheExpectedPixels)
+// The corpus is not ours to ship: it stays outside the repository (STARCATCH_BMPSUITE at
+// configure time). A contributor's run without it says so; CI must have it.
+class BmpSuite : public ::testing::Test
 {
-    if (!std::filesystem::exists(SuiteDir()))
+  protected:
+    void SetUp() override
     {
-        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir()
-                     << ")";
+        if (std::filesystem::exists(SuiteDir() + "/expected-g.txt"))
+        {
+            return;
+        }
+        const char* lpCi = std::getenv("CI");
+        if (lpCi && std::string(lpCi) == "true")
+        {
+            FAIL() << "the BMP conformance corpus is missing (" << SuiteDir()
+                   << "); set STARCATCH_BMPSUITE when configuring";
+        }
+        GTEST_SKIP() << "the BMP conformance corpus is not at " << SuiteDir()
+                     << " (STARCATCH_BMPSUITE when configuring)";
     }
+};
+
+TEST_F(BmpSuite, GoodFilesLoadWithTheExpectedPixels)
+{
     // expected-g.txt: name, size and CRC of the decoded 0x00RRGGBB words.
     std::map<std::string, std::string> mapExpected;
     std::ifstream in(SuiteDir() + "/expected-g.txt");
@@ -385,13 +403,8 @@ TEST(BmpSuite, GoodFilesLoadWithTheExpectedPixels)
     EXPECT_GT(nChecked, 10);
 }
 
-TEST(BmpSuite, BadFilesAreRefused)
+TEST_F(BmpSuite, BadFilesAreRefused)
 {
-    if (!std::filesystem::exists(SuiteDir()))
-    {
-        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir()
-                     << ")";
-    }
     for (const char* lpSub : {"b", "x"})
     {
         for (const auto& strPath : SuiteFiles(lpSub))
@@ -403,13 +416,8 @@ TEST(BmpSuite, BadFilesAreRefused)
     }
 }
 
-TEST(BmpSuite, QuestionableFilesGetTheDecisionsKeptHere)
+TEST_F(BmpSuite, QuestionableFilesGetTheDecisionsKeptHere)
 {
-    if (!std::filesystem::exists(SuiteDir()))
-    {
-        GTEST_SKIP() << "the BMP conformance corpus is not beside the checkout (" << SuiteDir()
-                     << ")";
-    }
     // Refused: compressions the game has no decoder for, and 64-bit pixels. Everything else
     // loads: odd palettes, sizes and masks are read as their headers describe them; pixels
     // that RLE data leaves out are black; alpha is ignored.

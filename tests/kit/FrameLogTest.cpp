@@ -2,6 +2,7 @@
 #include "platform/surface/CDIB32.h"
 #include "platform/text/CFont.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -309,4 +310,52 @@ TEST(FrameLog, TextRedrawnOverALeftPictureChangesNothingAfterTheFirstFrame)
     status.SetText("S1");
     status.Draw(screen, 2, 2);
     EXPECT_FALSE(screen.GetChanged().empty());
+}
+
+TEST(FrameLog, EveryBlitOfTheScreenOntoItselfMakesTheWholeScreenChanged)
+{
+    // It reads pixels outside the bounds it writes: no list of calls can say what it wrote.
+    // What it draws is what drawing a copy of the screen would.
+    const struct
+    {
+        const char* lpName;
+        std::function<void(CDIB32&, const CDIB32*)> draw;
+    } aCase[] = {
+        {"copy", [](CDIB32& d, const CDIB32* s) { d.Blt(s, 3, 2); }},
+        {"scaled",
+         [](CDIB32& d, const CDIB32* s)
+         {
+             const CSize size{20, 9};
+             d.Blt(s, 3, 2, nullptr, &size);
+         }},
+        {"blend", [](CDIB32& d, const CDIB32* s) { d.BlendBlt(s, 3, 2, 0x808080, 0x808080); }},
+        {"rotate and zoom",
+         [](CDIB32& d, const CDIB32* s) { d.RotoZoomBlt(s, nullptr, 3, 2, 16, 65536, 4); }},
+        {"burst", [](CDIB32& d, const CDIB32* s) { d.BurstBlt(s, 3, 2, 200, 1, 255); }},
+    };
+    for (const auto& c : aCase)
+    {
+        CDIB32 screen;
+        screen.CreateSurface(40, 30);
+        CFrameLog log(screen);
+        screen.SetLog(&log);
+        auto Picture = [](CDIB32& s)
+        {
+            const CRect rcBox{5, 5, 20, 12};
+            s.Clear(0x102030);
+            s.Clear(0xFFFFFF, &rcBox);
+        };
+        Picture(screen);
+        log.Shown();
+        Picture(screen);
+        ASSERT_TRUE(screen.GetChanged().empty()) << c.lpName;
+        log.Shown();
+        Picture(screen);
+        CDIB32 want(screen);
+        const CDIB32 before(screen);
+        c.draw(screen, &screen);
+        c.draw(want, &before);
+        EXPECT_EQ(screen.GetChanged(), (std::vector<CRect>{screen.GetRect()})) << c.lpName;
+        EXPECT_EQ(Pixels(screen), Pixels(want)) << c.lpName;
+    }
 }

@@ -209,15 +209,16 @@ TEST_F(InstanceLockTest, ATmpDirectoryTakenByAnotherUserFallsBackToTheCacheFolde
     {
         GTEST_SKIP() << "planting a directory as another user needs root";
     }
-    // Root plants /tmp/starcatch-65534 before "nobody" starts the game.
-    const std::string strPlanted = "/tmp/starcatch-65534";
+    // Root plants /tmp/starcatch-UID before that user starts the game.
+    const uid_t nUser = FreeUser();
+    const std::string strPlanted = "/tmp/starcatch-" + std::to_string(nUser);
     const bool bMade = mkdir(strPlanted.c_str(), 0777) == 0;
     CTempDir home;
-    ASSERT_EQ(chown(home.Path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(home.Path().c_str(), nUser, nUser), 0);
     pid_t pid = fork();
     if (pid == 0)
     {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (setgid(nUser) != 0 || setuid(nUser) != 0)
         {
             _exit(3);
         }
@@ -233,7 +234,7 @@ TEST_F(InstanceLockTest, ATmpDirectoryTakenByAnotherUserFallsBackToTheCacheFolde
         struct stat st
         {
         };
-        if (stat(strDir.c_str(), &st) != 0 || (st.st_mode & 0777) != 0700 || st.st_uid != 65534)
+        if (stat(strDir.c_str(), &st) != 0 || (st.st_mode & 0777) != 0700 || st.st_uid != nUser)
         {
             _exit(5);
         }
@@ -412,7 +413,8 @@ TEST_F(InstanceLockTest, ARuntimeDirectoryOfAnyLengthStillRaisesTheRunningCopy)
 TEST_F(InstanceLockTest, AnUnwritableRuntimeDirectoryGivesWayToTheNextPlace)
 {
     CTempDir home;
-    const std::string strTmp = "/tmp/starcatch-65534";
+    const uid_t nUser = geteuid() == 0 ? FreeUser() : geteuid();
+    const std::string strTmp = "/tmp/starcatch-" + std::to_string(nUser);
     const bool bTmpThere = std::filesystem::exists(strTmp);
     AsOrdinaryUser(
         {dir.Path(), home.Path()},
@@ -429,7 +431,8 @@ TEST_F(InstanceLockTest, AnUnwritableRuntimeDirectoryGivesWayToTheNextPlace)
             EXPECT_EQ(eSecond, CInstanceLock::EResult::OtherRunning);
             EXPECT_TRUE(bRaised);
             chmod(dir.Path().c_str(), 0700);
-        });
+        },
+        nUser);
     if (geteuid() == 0 && !bTmpThere)
     {
         std::filesystem::remove_all(strTmp);

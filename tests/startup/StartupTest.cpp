@@ -5,14 +5,19 @@
 
 #include <chrono>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -107,6 +112,49 @@ CResult Start(const std::vector<std::string>& astrArgv, const std::string& strDi
     return r;
 }
 
+// True when something accepts connections at the address.
+bool Answers(int nFamily, const sockaddr* lpAddr, socklen_t nLen)
+{
+    const int fd = socket(nFamily, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const bool bAnswers = connect(fd, lpAddr, nLen) == 0;
+    close(fd);
+    return bAnswers;
+}
+
+// A display number no X server holds now: no lock file, and neither its sockets (the path,
+// the abstract name Xlib tries first) nor its TCP port answer. Another machine's server
+// could otherwise take the game's window and keep it running.
+std::string FreeDisplay()
+{
+    for (int n = 100 + getpid() % 400;; ++n)
+    {
+        const std::string strSocket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+            std::filesystem::exists(strSocket))
+        {
+            continue;
+        }
+        sockaddr_un un{};
+        un.sun_family = AF_UNIX;
+        std::memcpy(un.sun_path + 1, strSocket.data(), strSocket.size());
+        const auto nUnLen =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + strSocket.size());
+        sockaddr_in in{};
+        in.sin_family = AF_INET;
+        in.sin_port = htons(static_cast<uint16_t>(6000 + n));
+        in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (!Answers(AF_UNIX, reinterpret_cast<const sockaddr*>(&un), nUnLen) &&
+            !Answers(AF_INET, reinterpret_cast<const sockaddr*>(&in), sizeof in))
+        {
+            return ":" + std::to_string(n);
+        }
+    }
+}
+
 std::string Game()
 {
     char acBuf[PATH_MAX];
@@ -126,7 +174,7 @@ TEST(Startup, WithoutADisplayTheGameSaysSoAndLeavesNoLockBehind)
          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
          "starcatch: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
         {"a display with no server",
-         {"DISPLAY=:87", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         {"DISPLAY=" + FreeDisplay(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
          "starcatch: cannot open a window: "},
     };
     for (const auto& c : aCase)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Every flow test's key script (and the recorded golden road, where it is beside the
-# repository) replayed by starcatch-headless.exe under Wine: the trace, frame CRCs included,
-# the exit code and the final Starcatch.ini must equal the Linux runner's byte for byte, but
-# that a Starcatch.ini the game makes has Windows' CR LF (one it was given keeps its own).
+# Every flow test's key script (the recorded road in tests/golden included) replayed by
+# starcatch-headless.exe under Wine: the trace, frame CRCs included, the exit code and the final
+# Starcatch.ini must equal the Linux runner's byte for byte, but that a Starcatch.ini the game
+# makes has Windows' CR LF (one it was given keeps its own).
 # Usage: replay_test.sh BUILD_DIR (the desktop build, with its runner and flow tests)
 set -euo pipefail
 build=$(cd "$1" && pwd)

@@ -278,6 +278,32 @@ void DrawSparkle(CDIB32& s, double cx, double cy, double rr)
         }
     }
 }
+// The logo's strokes as segments in pixels, u pixels to a grid unit, letters dGap apart.
+struct CSeg
+{
+    double ax, ay, bx, by;
+};
+
+std::vector<CSeg> LogoSegments(const std::vector<CGlyphShape>& aShape, double u, double dMargin,
+                               double dGap)
+{
+    std::vector<CSeg> aSeg;
+    double dPen = dMargin;
+    for (const auto& g : aShape)
+    {
+        for (const auto& stroke : g.aStroke)
+        {
+            for (size_t i = 1; i < stroke.size(); ++i)
+            {
+                aSeg.push_back(CSeg{dPen + stroke[i - 1].first * u,
+                                    dMargin + stroke[i - 1].second * u, dPen + stroke[i].first * u,
+                                    dMargin + stroke[i].second * u});
+            }
+        }
+        dPen += (g.dWidth + dGap) * u;
+    }
+    return aSeg;
+}
 } // namespace
 
 CDIB32 CPictureGenerator::MakeBallSheet()
@@ -326,26 +352,7 @@ CDIB32 CPictureGenerator::MakeTitle()
     const int nWidth = static_cast<int>(dTotal * u + 2 * dMargin + dShadow);
     const int nHeight = static_cast<int>(8 * u + 2 * dMargin + dShadow);
 
-    // Segments in pixels.
-    struct CSeg
-    {
-        double ax, ay, bx, by;
-    };
-    std::vector<CSeg> aSeg;
-    double dPen = dMargin;
-    for (const auto& g : aShape)
-    {
-        for (const auto& stroke : g.aStroke)
-        {
-            for (size_t i = 1; i < stroke.size(); ++i)
-            {
-                aSeg.push_back(CSeg{dPen + stroke[i - 1].first * u,
-                                    dMargin + stroke[i - 1].second * u, dPen + stroke[i].first * u,
-                                    dMargin + stroke[i].second * u});
-            }
-        }
-        dPen += (g.dWidth + dGap) * u;
-    }
+    const std::vector<CSeg> aSeg = LogoSegments(aShape, u, dMargin, dGap);
     auto Distance = [&](double px, double py)
     {
         double d = 1e9;

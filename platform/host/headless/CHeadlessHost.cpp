@@ -49,5 +49,5 @@ void CHeadlessHost::Present(const CDIB32& frame)
 
 void CHeadlessHost::ShowMessage(const std::string& /*strTitle*/, const std::string& /*strText*/)
 {
-    ++m_nMessages; // standard error already has it
+    // Standard error already has it.
 }

@@ -39,7 +39,6 @@ class CHeadlessHost : public CHost
     uint64_t GetFrame() const { return m_nFrame; }
     bool WasPresented() const { return m_nPresentedFrame == m_nFrame; }
     const std::vector<uint32_t>& GetPresentedPixels() const { return m_adwFrame; }
-    int GetMessageCount() const { return m_nMessages; }
 
   private:
     std::vector<CKeyScript::CEvent> m_aEvent;
@@ -52,7 +51,6 @@ class CHeadlessHost : public CHost
     CKeyboardState m_abKey{};
     CPadState m_Pad{};
     std::vector<uint32_t> m_adwFrame;
-    int m_nMessages = 0;
     bool m_bKeepFrames = true;
     std::vector<std::string> m_astrBinding;
 };

@@ -16,7 +16,6 @@ class CScreenWatcher
     // The area as it is now; true when it differs from what was seen before (never the first
     // time).
     bool Update(uint64_t nNow, const CDisplayLayout::CRect& rcUsable);
-    const CDisplayLayout::CRect& GetUsable() const { return m_rcUsable; }
 
   private:
     bool m_bSeen = false;
