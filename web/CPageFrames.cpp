@@ -3,7 +3,8 @@
 #include <emscripten.h>
 
 EM_JS(void, StarcatchFrameEnd, (int bPresented), {
-    if (Module.starcatchFrameEnd) Module.starcatchFrameEnd(bPresented !== 0);
+    if (Module.starcatchFrameEnd)
+        Module.starcatchFrameEnd(bPresented != = 0);
 });
 
 void CPageFrames::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented,

@@ -4,13 +4,13 @@
 #include "Starcatch/CApp.h"
 #include "Starcatch/CReplayLabel.h"
 #include "Starcatch/CStarcatch.h"
-#include "web/CPageFrames.h"
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
 #include "tools/headless/CHeadlessRunner.h"
+#include "web/CPageFrames.h"
 
 #include <cstdio>
 #include <emscripten.h>
