@@ -2,10 +2,8 @@
 
 #include <emscripten.h>
 
-EM_JS(void, StarcatchFrameEnd, (int bPresented), {
-    if (Module.starcatchFrameEnd)
-        Module.starcatchFrameEnd(bPresented != = 0);
-});
+// The page defines it (web/starcatch-page.js); a test may wrap it.
+EM_JS(void, StarcatchFrameEnd, (int bPresented), { Module.starcatchFrameEnd(bPresented); });
 
 void CPageFrames::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, bool bPresented,
                              bool bQuit)
