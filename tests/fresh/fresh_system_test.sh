@@ -20,28 +20,8 @@ started=$SECONDS
 mkdir -p "$work"
 
 # The base system is cached in the build tree: the first run makes it, later runs reuse it.
-base="$work/bookworm-apt.tar"
-if [ ! -s "$base" ]; then
-  # The machine's own Debian sources, so the chroot reaches what this machine reaches.
-  sources=()
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$f" ] || continue
-    # Another archive's key is not in the bare system.
-    if grep -q 'Signed-By' "$f" && ! grep -q 'debian-archive-keyring' "$f"; then continue; fi
-    sources+=("$f")
-  done
-  [ ${#sources[@]} -gt 0 ] || skip "this machine has no Debian package sources"
-  if ! mmdebstrap --variant=apt --mode=root --format=tar bookworm "$base.part" "${sources[@]}" \
-      >"$work/mmdebstrap.log" 2>&1; then
-    if grep -qiE 'could not resolve|failed to fetch|temporary failure|unable to connect|network is unreachable' \
-        "$work/mmdebstrap.log"; then
-      skip "no package access: $(grep -iE 'failed to fetch|resolve' "$work/mmdebstrap.log" | head -n 1)"
-    fi
-    cat "$work/mmdebstrap.log" >&2
-    fail "mmdebstrap could not make the base system"
-  fi
-  mv "$base.part" "$base"
-fi
+source "$src/tests/fresh/base_system.sh"
+base_system "$work"
 echo "base system ready after $((SECONDS - started)) s"
 
 root="$work/root"

@@ -1,5 +1,7 @@
-# The project's version is the one version: the changelog's newest entry, the manual pages,
-# the metainfo's release (dated as the changelog's entry) and the README's package name.
+# The project's version is the one version: the changelog's newest entry, the Debian
+# changelog's newest entry (the same version with a Debian revision, the same date), the
+# manual pages, the metainfo's release (dated as the changelog's entry) and the README's
+# package name.
 function(need text pattern what)
   if(NOT text MATCHES "${pattern}")
     message(FATAL_ERROR "${what} does not say ${VERSION} (looked for ${pattern})")
@@ -8,6 +10,14 @@ endfunction()
 string(REPLACE "." "\\." v "${VERSION}")
 file(READ ${SOURCE}/packaging/changelog changelog)
 need("${changelog}" "^starcatch \\(${v}\\) " "packaging/changelog's newest entry")
+string(REGEX MATCH "\n -- [^\n]*  ([A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) [^\n]*)" _ "${changelog}")
+set(stamp "${CMAKE_MATCH_1}")
+file(READ ${SOURCE}/debian/changelog debian_changelog)
+need("${debian_changelog}" "^starcatch \\(${v}-[0-9]+\\) " "debian/changelog's newest entry")
+string(REGEX MATCH "\n -- [^\n]*  ([^\n]*)" _ "${debian_changelog}")
+if(NOT CMAKE_MATCH_1 STREQUAL stamp)
+  message(FATAL_ERROR "debian/changelog's newest entry is dated ${CMAKE_MATCH_1}, not ${stamp}")
+endif()
 string(REGEX MATCH "\n -- [^\n]*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " _ "${changelog}")
 set(day ${CMAKE_MATCH_1})
 set(year ${CMAKE_MATCH_3})
@@ -24,11 +34,11 @@ if(day LESS 10)
 endif()
 math(EXPR day "${day}")
 string(APPEND date "${day}")
-file(READ ${BINARY}/packaging/io.github.starcatch.Starcatch.metainfo.xml metainfo)
+file(READ ${BINARY}/packaging/io.github.starcatch.starcatch.metainfo.xml metainfo)
 need("${metainfo}" "<release version=\"${v}\" date=\"${date}\">" "the metainfo's newest release")
 foreach(page starcatch.6 starcatch-headless.6)
   file(READ ${BINARY}/packaging/${page} text)
   need("${text}" "^\\.TH [^\n]* \"Starcatch ${v}\"" "the manual page ${page}")
 endforeach()
 file(READ ${SOURCE}/README.md readme)
-need("${readme}" "starcatch_${v}_amd64\\.deb" "the README's install command")
+need("${readme}" "starcatch_${v}-[0-9]+_amd64\\.deb" "the README's install command")

@@ -79,12 +79,12 @@ else
   echo "not root: the launcher in another user's home is not tried"
 fi
 
-desktop-file-validate "$prefix/share/applications/io.github.starcatch.Starcatch.desktop" ||
+desktop-file-validate "$prefix/share/applications/io.github.starcatch.starcatch.desktop" ||
   fail "desktop-file-validate"
-appstreamcli validate --no-net "$prefix/share/metainfo/io.github.starcatch.Starcatch.metainfo.xml" ||
-  fail "appstreamcli validate"
+appstreamcli validate --pedantic "$prefix/share/metainfo/io.github.starcatch.starcatch.metainfo.xml" ||
+  fail "appstreamcli validate --pedantic"
 for size in 16 32 48 64 128 256; do
-  [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/io.github.starcatch.Starcatch.png" ] ||
+  [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/io.github.starcatch.starcatch.png" ] ||
     fail "no ${size}x${size} icon"
 done
 echo "install test passed"
