@@ -2,7 +2,11 @@
 // runs of different lengths so that differences isolate the title, the burst and play; the
 // bytes of the first load, raw and on the wire, per file; the time to the first frame on a
 // throttled network; how evenly frames reach the display; and the tab's memory.
-// Usage: node bench/web-bench.mjs SITE_DIR (needs web/test's npm install).
+// With GAME, the desktop game too, for the processor time at the title: the tab's renderer
+// (and the browser's GPU process) beside the desktop window's (bench/display-bench.sh), in
+// one run.
+// Usage: node bench/web-bench.mjs SITE_DIR [GAME] (needs web/test's npm install).
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -65,7 +69,9 @@ const firstFrameAt = (page) => page.waitForFunction(() => window.starcatchFirstF
   await cdp.send('Network.enable');
   const urls = new Map();
   const rows = [];
-  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname));
+  cdp.on('Network.responseReceived', (e) => {
+    if (e.response.url.startsWith(origin)) urls.set(e.requestId, new URL(e.response.url).pathname); // not the game's blob
+  });
   cdp.on('Network.loadingFinished', (e) => rows.push({ file: urls.get(e.requestId), wire: e.encodedDataLength }));
   await page.goto(origin + '/');
   await firstFrameAt(page);
@@ -186,6 +192,46 @@ const firstFrameAt = (page) => page.waitForFunction(() => window.starcatchFirstF
   const mb = (n) => (n / 1048576).toFixed(1);
   console.log(`WebAssembly memory: ${mb(game.wasm.start)} MiB at the first frame, ${mb(game.wasm.end)} MiB after 300 frames of play`);
   console.log(`renderer memory (private): ${game.mib.toFixed(0)} MiB for the game, ${blank.mib.toFixed(0)} MiB for a blank page`);
+}
+
+// ---- Processor time at the title, 20 s after 3 s to settle: the tab's renderer and the GPU
+// process (as Chromium's own process list counts them), then the desktop window's.
+{
+  // Chromium's processes by their type, with their processor time from /proc (seconds).
+  const ticks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+  const cpu = () => {
+    const all = new Map();
+    for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+      try {
+        const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+        const type = /--type=([\w-]+)/.exec(cmd)?.[1];
+        if (!type || !/chrom/.test(cmd.split('\0')[0])) continue;
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+        all.set(pid, { type, time: (Number(stat[11]) + Number(stat[12])) / ticks });
+      } catch (e) { /* gone */ }
+    }
+    return all;
+  };
+  const context = await browser.newContext();
+  const before = cpu();
+  const page = await context.newPage();
+  await page.goto(origin + '/');
+  await firstFrameAt(page);
+  const mine = [...cpu()].filter(([id, p]) => p.type === 'renderer' && !before.has(id)).map(([id]) => id);
+  await page.waitForTimeout(3000);
+  const start = cpu();
+  const t0 = Date.now();
+  await page.waitForTimeout(20000);
+  const end = cpu();
+  const seconds = (Date.now() - t0) / 1000;
+  const share = (ids) => ids.reduce((n, id) => n + (end.get(id)?.time ?? 0) - (start.get(id)?.time ?? 0), 0) / seconds * 100;
+  const gpu = [...end].filter(([, p]) => p.type === 'gpu-process').map(([id]) => id);
+  console.log(`processor time at the title: the tab's renderer ${share(mine).toFixed(2)} %, the GPU process ${share(gpu).toFixed(2)} % of a core`);
+  await context.close();
+  if (process.argv[3]) {
+    console.log(execFileSync('bash', [path.join(path.dirname(new URL(import.meta.url).pathname), 'display-bench.sh'),
+      '--seconds', '20', '--runs', '1', path.resolve(process.argv[3])], { encoding: 'utf8' }).trim());
+  }
 }
 
 await browser.close();

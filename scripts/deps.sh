@@ -14,9 +14,10 @@ play) ;;
 test)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libpixman-1-dev
     dpkg-dev debhelper lintian sbuild autopkgtest uidmap desktop-file-utils appstream xvfb openbox xdotool x11-xkb-utils x11-utils imagemagick weston
-    emscripten python3-fonttools brotli chromium file mmdebstrap git clang-format
+    emscripten python3-fonttools brotli chromium firefox-esr webkit2gtk-driver file mmdebstrap git clang-format
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev xz-utils nsis wine64 unzip)
-  # Node (for the browser test's Playwright) may come from elsewhere; Debian's otherwise.
+  # Node (for the browser test's Playwright, Puppeteer and Selenium) may come from elsewhere;
+  # Debian's otherwise.
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
   ;;
 package)

@@ -1,12 +1,16 @@
 // The game in a web page. With "--test" first (the page's test mode) it is the headless
 // runner instead: a key script on a virtual clock, writing the same trace as on the desktop.
+// With "--replay FILE" it plays a recording the player opened, as starcatch --replay does.
 #include "Starcatch/CApp.h"
 #include "Starcatch/CReplayLabel.h"
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/input/CKeyMap.h"
+#include "platform/replay/CReplayFile.h"
+#include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
 #include "tools/headless/CHeadlessRunner.h"
+#include "web/CPageFrames.h"
 
 #include <cstdio>
 #include <emscripten.h>
@@ -40,17 +44,57 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starcatch_recording()
     return s_strRecording.c_str();
 }
 
+// Another tab's higher stage was just taken over: the title selects it, as a fresh tab's does.
+extern "C" EMSCRIPTEN_KEEPALIVE void starcatch_select_highest()
+{
+    if (g_lpApp)
+    {
+        g_lpApp->m_nSelectStage = g_lpApp->GetPlayMaxStage();
+    }
+}
+
+namespace
+{
+// The recording at its pace, from the progress it carries; nothing is written.
+int Replay(const std::string& strFile)
+{
+    std::string strError;
+    CReplayFile replay;
+    if (!replay.Load(strFile, strError))
+    {
+        std::fprintf(stderr, "starcatch: %s\n", strError.c_str());
+        return 1;
+    }
+    CBrowserHost host;
+    std::string strStore = replay.GetIni();
+    CApp::SetStoreText(&strStore);
+    CPageFrames frames;
+    CApp::SetFrameObserver(&frames);
+    CReplayHost replayHost(host, replay.GetScript(), replay.GetFrameCount(),
+                           replay.GetKeyBindings());
+    const int nCode = CStarcatch::Run(replayHost);
+    CApp::SetFrameObserver(nullptr);
+    CApp::SetStoreText(nullptr);
+    return nCode;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> astrArg(argv + 1, argv + argc);
     int nCode;
     CReplayRecorder recorder;
-    CReplayLabel label;
+    CPageFrames frames;
+    CReplayLabel label(&frames);
     if (!astrArg.empty() && astrArg[0] == "--test")
     {
         astrArg.erase(astrArg.begin());
         umask(022); // as the browser host does: the runtime's own mask is 0777
         nCode = CHeadlessRunner::Main(astrArg);
+    }
+    else if (astrArg.size() == 2 && astrArg[0] == "--replay")
+    {
+        nCode = Replay(astrArg[1]);
     }
     else
     {
@@ -69,6 +113,7 @@ int main(int argc, char** argv)
         else
         {
             std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
+            CApp::SetFrameObserver(&frames);
         }
         nCode = CStarcatch::Run(host);
         recorder.SetStartSource({}); // the host goes with this block

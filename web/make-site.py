@@ -3,10 +3,12 @@
 
   make-site.py font FULL.ttf TEXTS OUT.ttf   the face cut to the characters of TEXTS, renamed
   make-site.py picture IN.bmp OUT.bmp        the same pixels in 8 bits a pixel where they fit
-  make-site.py page PAGE.js KEYS.cpp OUT.js  the page's script with the key names and codes of
-                                             the kit's key table filled in
-  make-site.py finish SRC_DIR SITE_DIR       the page, its offline worker and the file sizes
-                                             filled in; every file also as .br and .gz
+  make-site.py page PAGE.js KEYS.cpp OUT.js  the page's first script with the key names and
+                                             codes of the kit's key table filled in
+  make-site.py finish SRC_DIR SITE_DIR FIRST.js
+                                             the page (with its first script in it), its
+                                             offline worker, the file sizes and digests filled
+                                             in; every file also as .br and .gz
 """
 import gzip
 import hashlib
@@ -114,7 +116,7 @@ def site_files(site):
                 yield os.path.relpath(path, site).replace(os.sep, '/')
 
 
-def finish(src, site):
+def finish(src, site, first):
     # The page's own files come from their sources here, filled in, so a rebuild never
     # fills in twice.
     for name in ('index.html', 'sw.js'):
@@ -128,10 +130,19 @@ def finish(src, site):
     page = open(os.path.join(src, 'index.html'), encoding='utf-8').read()
     worker = open(os.path.join(src, 'sw.js'), encoding='utf-8').read()
     digest.update(page.encode() + worker.encode())
+    inline = open(first, encoding='utf-8').read()
+    if '</script' in inline.lower():
+        sys.exit(f'{first}: cannot go inside the page as it stands')
+    digest.update(inline.encode())
     page = page.replace('@SIZES@', json.dumps(sizes, separators=(',', ':')).replace('"', '&quot;'))
+    page = page.replace('@INLINE@', inline.rstrip('\n'))
     open(os.path.join(site, 'index.html'), 'w', encoding='utf-8').write(page)
+    # Each file with the digest of its bytes: the worker takes a file from the browser's cache
+    # only when it is this build's.
+    sums = {f: hashlib.sha256(open(os.path.join(site, f), 'rb').read()).hexdigest() for f in files}
+    sums['index.html'] = hashlib.sha256(page.encode()).hexdigest()
     worker = worker.replace('@VERSION@', digest.hexdigest()[:16])
-    worker = worker.replace('@FILES@', json.dumps(['./'] + files + ['index.html']))
+    worker = worker.replace('@FILES@', json.dumps(sums, indent=0, sort_keys=True))
     open(os.path.join(site, 'sw.js'), 'w', encoding='utf-8').write(worker)
     # Pre-compressed beside each file, for static servers that send them as they are.
     for f in site_files(site):
@@ -149,7 +160,7 @@ def main(argv):
         make_picture(*argv[1:])
     elif len(argv) == 4 and argv[0] == 'page':
         make_page(*argv[1:])
-    elif len(argv) == 3 and argv[0] == 'finish':
+    elif len(argv) == 4 and argv[0] == 'finish':
         finish(*argv[1:])
     else:
         sys.exit(__doc__)

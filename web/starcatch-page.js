@@ -1,15 +1,14 @@
 // The page's side of the browser host: downloads the game, its pictures and its font (with a
-// loading bar, and a plain message with a retry when a download fails), keeps the progress file
-// in IndexedDB (safe with several tabs), draws the frames the game presents on the display's
-// refreshes, fits the field to the screen, offers touch controls on touch screens, reads
-// gamepads, and runs the test mode (?test=KEYSCRIPT&frames=N[&ini=INIFILE]), which replays a
-// key script on a virtual clock and leaves the same trace as starcatch-headless in
-// window.starcatchTrace.
+// loading bar counting the bytes that travel, and a plain message with a retry when a download
+// fails), draws the rectangles of each frame that changed, pauses while waiting for the page's
+// events, plays a recording the player opens, keeps the page offline-ready, and runs the test
+// mode (?test=KEYSCRIPT&frames=N[&ini=INIFILE]), which replays a key script on a virtual clock
+// and leaves the same trace as starcatch-headless in window.starcatchTrace. ?log=pause writes
+// the game's pause lines (kept in window.starcatchLog with its other lines); ?hold=1 waits
+// for window.starcatchRelease() to start the game.
 'use strict';
 (function () {
-  // Key name -> KeyboardEvent.code of every key the page knows, filled in by the build from
-  // the kit's one key table (platform/input/CKeys.cpp), which the browser host reads too.
-  const keyCodes = @KEYS@;
+  const keyCodes = window.starcatchKeyCodes;
   const params = new URLSearchParams(location.search);
   const testScript = params.get('test');
   const page = document.getElementById('page');
@@ -21,12 +20,30 @@
   const warning = document.getElementById('warning');
   const again = document.getElementById('again');
   const retry = document.getElementById('retry');
+  const update = document.getElementById('update');
   const fullscreen = document.getElementById('fullscreen');
-  const touch = document.getElementById('touch');
+  const openButton = document.getElementById('open');
+  const openFile = document.getElementById('recording-file');
+  const log = [];
+  window.starcatchLog = log;
+
+  // A recording the player opened: the page reloads with it, and plays it instead of a game.
+  let replay = null;
+  try {
+    replay = JSON.parse(sessionStorage.getItem('starcatch-replay') || 'null');
+    sessionStorage.removeItem('starcatch-replay');
+  } catch (e) {
+    replay = null;
+  }
+  if (testScript) replay = null;
 
   function say(text, isError) {
     status.textContent = text;
     status.className = isError ? 'error' : '';
+  }
+  function warn(text) {
+    warning.hidden = false;
+    warning.textContent = text;
   }
   let failed = false;
   // A message a player can read, and a way to try again; the details go to the console.
@@ -46,18 +63,25 @@
     return;
   }
 
-  // ---- Downloads, with the bytes counted for the loading bar.
+  // ---- Downloads. The loading text counts what travels: each file's share of its size on the
+  // wire (its Content-Length, compressed where the server compresses), by how much of it came.
   const sizes = JSON.parse(page.dataset.sizes || '{}');
   const toLoad = ['starcatch.wasm', 'starcatch.js', 'data/ball.bmp', 'data/title.bmp', 'data/star.bmp',
     'font/starcatch-gothic.ttf'];
-  loading.max = toLoad.reduce((n, f) => n + (sizes[f] || 0), 0) || 1;
-  let received = 0;
+  const wire = new Map(); // file -> { expected, raw, got }
   let firstFrame = false;
-  function count(n) {
-    received += n;
-    loading.value = Math.min(received, loading.max);
-    if (!failed && !firstFrame) {
-      say(`Loading Starcatch… ${Math.round(received / 1024)} of ${Math.round(loading.max / 1024)} KB`);
+  function count() {
+    let total = 0;
+    let done = 0;
+    for (const e of wire.values()) {
+      total += e.expected;
+      done += e.raw ? Math.min(1, e.got / e.raw) * e.expected : 0;
+    }
+    loading.max = total || 1;
+    loading.value = done;
+    if (!failed && !firstFrame && wire.size === toLoad.length) {
+      window.starcatchLoadingTotal = total;
+      say(`Loading Starcatch… ${Math.round(done / 1024)} of ${Math.round(total / 1024)} KB`);
     }
   }
   const offline = () => (navigator.onLine === false ? ' (this device is offline)' : '');
@@ -72,23 +96,27 @@
       throw new Error(`${what} could not be downloaded: the server answered ${response.status}` +
         `${response.statusText ? ' ' + response.statusText : ''}.`);
     }
+    const length = Number(response.headers.get('Content-Length'));
+    const entry = { expected: length > 0 ? length : sizes[url] || 0, raw: sizes[url] || 0, got: 0 };
+    if (toLoad.includes(url)) wire.set(url, entry);
+    count();
     try {
       if (!response.body) {
         const whole = new Uint8Array(await response.arrayBuffer());
-        count(whole.length);
+        entry.got = whole.length;
+        count();
         return whole;
       }
       const reader = response.body.getReader();
       const parts = [];
-      let length = 0;
       for (;;) {
         const { done, value } = await reader.read();
         if (done) break;
         parts.push(value);
-        length += value.length;
-        count(value.length);
+        entry.got += value.length;
+        count();
       }
-      const whole = new Uint8Array(length);
+      const whole = new Uint8Array(entry.got);
       let at = 0;
       for (const p of parts) {
         whole.set(p, at);
@@ -111,205 +139,8 @@
   for (const [, p] of files) p.catch(downloadFailed);
 
   let args = [];
-
-  // ---- The progress file. Several tabs may play at once: a save never lowers the stored
-  // stage (the stored file is read and written in one IndexedDB transaction, and a higher
-  // stored stage is taken over instead), and a save is announced to the other tabs of the same
-  // page address, which take over a higher stage.
-  const saveDir = '/save' + location.pathname.replace(/\/[^/]*$/, '');
-  const saveFile = saveDir + '/Starcatch.ini';
-  const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('starcatch:' + saveDir) : null;
-  let progressKept = !testScript;
-  let lastStamp = '';
-  let saving = false;
-  let saveAgain = false;
-  const stageOf = (text) => {
-    const m = /^\s*PlayMaxStage\s*=\s*(-?\d+)/m.exec(text);
-    return m ? Number(m[1]) : null;
-  };
-  function stamp() {
-    try {
-      const st = FS.stat(saveFile);
-      return st.ino + ':' + st.size + ':' + st.mtime.getTime();
-    } catch (e) {
-      return '';
-    }
-  }
-  // Puts a higher stage saved elsewhere into this tab's file; the game reads it next frame.
-  function takeOver(stored) {
-    let text;
-    try {
-      text = FS.readFile(saveFile, { encoding: 'utf8' });
-    } catch (e) {
-      text = '';
-    }
-    const mine = stageOf(text);
-    if (mine !== null && mine >= stored) return;
-    text = mine === null ? `[Info]\nPlayMaxStage=${stored}\n`
-      : text.replace(/^(\s*PlayMaxStage\s*=\s*)-?\d+/m, `$1${stored}`);
-    FS.writeFile(saveFile, text);
-    lastStamp = stamp();
-  }
-  function save() {
-    const contents = FS.readFile(saveFile);
-    const st = FS.stat(saveFile);
-    const mine = stageOf(new TextDecoder().decode(contents));
-    IDBFS.getDB(saveDir, (err, db) => {
-      if (err) return saved(err);
-      let stored = null;
-      const tx = db.transaction(['FILE_DATA'], 'readwrite');
-      const files = tx.objectStore('FILE_DATA');
-      const get = files.get(saveFile);
-      get.onsuccess = () => {
-        const entry = get.result;
-        stored = entry && entry.contents ? stageOf(new TextDecoder().decode(entry.contents)) : null;
-        if (stored !== null && (mine === null || stored > mine)) return; // keep the higher one
-        files.put({ timestamp: st.mtime, mode: st.mode, contents: contents }, saveFile);
-      };
-      tx.oncomplete = () => {
-        if (stored !== null && (mine === null || stored > mine)) takeOver(stored);
-        else if (channel && mine !== null) channel.postMessage({ stage: mine });
-        saved(null);
-      };
-      tx.onabort = tx.onerror = () => saved(tx.error || new Error('the save was refused'));
-    });
-  }
-  function saved(err) {
-    saving = false;
-    if (err) console.warn('starcatch: progress could not be saved:', err);
-    if (saveAgain) {
-      saveAgain = false;
-      syncProgress();
-    }
-    window.starcatchSyncIdle = !saving;
-  }
-  // Saves the progress file to IndexedDB when the game changed it (called every frame).
-  function syncProgress() {
-    window.starcatchSyncIdle = !saving;
-    if (!progressKept) return;
-    const now = stamp();
-    if (!now || now === lastStamp) return;
-    if (saving) {
-      saveAgain = true;
-      return;
-    }
-    lastStamp = now;
-    saving = true;
-    window.starcatchSyncIdle = false;
-    save();
-  }
-  if (channel) {
-    channel.onmessage = (e) => {
-      if (progressKept && e.data && Number.isInteger(e.data.stage)) takeOver(e.data.stage);
-    };
-  }
-
-  function mountProgress() {
-    FS.mkdirTree(saveDir);
-    FS.chdir(saveDir);
-    addRunDependency('save');
-    const withoutStorage = (why) => {
-      console.warn('starcatch: progress cannot be stored:', why);
-      progressKept = false;
-      try { FS.unmount(saveDir); } catch (e) { /* never mounted */ }
-      warning.hidden = false;
-      warning.textContent = 'Progress will not be kept: this browser does not let the page store data ' +
-        '(as in a private window, or with site data blocked). The game plays as on a first visit.';
-      removeRunDependency('save');
-    };
-    try {
-      if (typeof indexedDB === 'undefined' || indexedDB === null) throw new Error('no IndexedDB');
-      FS.mount(IDBFS, {}, saveDir);
-      FS.syncfs(true, (err) => {
-        if (err) withoutStorage(err);
-        else {
-          lastStamp = stamp();
-          removeRunDependency('save');
-        }
-      });
-    } catch (e) {
-      withoutStorage(e);
-    }
-  }
-
-  // ---- Recordings: the game records itself as on the desktop; the page keeps the newest
-  // (by when they started) in IndexedDB, and offers them for download.
-  const keepRecordings = 20;
-  const replayDb = 'starcatch-replays:' + saveDir;
-  const startedAt = new Date();
-  const pad2 = (n) => String(n).padStart(2, '0');
-  const startName = `${startedAt.getFullYear()}-${pad2(startedAt.getMonth() + 1)}-${pad2(startedAt.getDate())}_` +
-    `${pad2(startedAt.getHours())}${pad2(startedAt.getMinutes())}_`;
-  let recordingFrames = 0;
-  let lastRecording = '';
-  function openReplays() {
-    return new Promise((resolve, reject) => {
-      if (typeof indexedDB === 'undefined' || indexedDB === null) return reject(new Error('no IndexedDB'));
-      const open = indexedDB.open(replayDb, 1);
-      open.onupgradeneeded = () => open.result.createObjectStore('replays', { keyPath: 'started' });
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-  }
-  // Every recording kept, newest first.
-  async function listRecordings() {
-    const db = await openReplays();
-    return new Promise((resolve, reject) => {
-      const get = db.transaction(['replays']).objectStore('replays').getAll();
-      get.onsuccess = () => resolve(get.result.sort((a, b) => b.started - a.started));
-      get.onerror = () => reject(get.error);
-    });
-  }
-  async function storeRecording(entry) {
-    const db = await openReplays();
-    await new Promise((resolve, reject) => {
-      const tx = db.transaction(['replays'], 'readwrite');
-      const store = tx.objectStore('replays');
-      store.put(entry);
-      const keys = store.getAllKeys();
-      keys.onsuccess = () => {
-        const old = keys.result.sort((a, b) => b - a).slice(keepRecordings);
-        for (const k of old) store.delete(k); // the oldest go first
-      };
-      tx.oncomplete = resolve;
-      tx.onabort = tx.onerror = () => reject(tx.error || new Error('the recording was not kept'));
-    });
-    showRecordings();
-  }
-  // Takes the game's recording so far (once a second, and when the game ends) and keeps it.
-  function keepRecording(now) {
-    if (testScript || typeof Module._starcatch_recording !== 'function') return;
-    if (!now && ++recordingFrames % 30 !== 0) return;
-    const text = UTF8ToString(Module._starcatch_recording());
-    if (!text || text === lastRecording) return;
-    lastRecording = text;
-    const cut = text.indexOf('\n');
-    const entry = { started: startedAt.getTime(), name: startName + text.slice(0, cut) + '.keys', text: text.slice(cut + 1) };
-    window.starcatchRecording = entry;
-    storeRecording(entry)
-      .then(() => { window.starcatchRecordingsKept = (window.starcatchRecordingsKept || 0) + 1; })
-      .catch((e) => console.warn('starcatch: the recording cannot be kept:', e));
-  }
-  const recordingList = document.getElementById('recordings');
-  let recordingUrls = [];
-  function showRecordings() {
-    listRecordings().then((list) => {
-      for (const url of recordingUrls) URL.revokeObjectURL(url);
-      recordingUrls = [];
-      const items = list.map((r) => {
-        const li = document.createElement('li');
-        const a = document.createElement('a');
-        a.href = URL.createObjectURL(new Blob([r.text], { type: 'text/plain' }));
-        recordingUrls.push(a.href);
-        a.download = r.name;
-        a.textContent = r.name;
-        li.append(a);
-        return li;
-      });
-      recordingList.querySelector('ul').replaceChildren(...items);
-      recordingList.hidden = list.length === 0;
-    }).catch(() => { recordingList.hidden = true; });
-  }
+  const keeping = window.starcatchProgress(warn, !testScript && !replay);
+  const touch = window.starcatchTouch(canvas);
 
   function prepareTest() {
     const frames = params.get('frames') || '1000';
@@ -326,6 +157,12 @@
         removeRunDependency('test');
       })
       .catch(downloadFailed);
+  }
+  function prepareReplay() {
+    FS.mkdirTree('/replay');
+    FS.chdir('/replay');
+    FS.writeFile('/replay/recording.keys', replay.text);
+    args = ['--replay', '/replay/recording.keys'];
   }
 
   // ---- Frames on the display's refreshes. The game sleeps to the end of its 30 fps slot; the
@@ -365,9 +202,28 @@
       if (!document.hidden) requestAnimationFrame(step);
     });
   }
+  // A paused game waits for the page's next event that may end the pause, or for a frame's
+  // time where a pad is connected (pads have no events for their buttons).
+  const wakers = ['keydown', 'keyup', 'focus', 'blur', 'pointerdown', 'pointerup'];
+  function waitEvents() {
+    return new Promise((resolve) => {
+      let timer = 0;
+      const done = () => {
+        for (const type of wakers) window.removeEventListener(type, done, true);
+        document.removeEventListener('visibilitychange', done, true);
+        clearTimeout(timer);
+        setTimeout(resolve, 0); // after the game's own handlers have seen the event
+      };
+      for (const type of wakers) window.addEventListener(type, done, true);
+      document.addEventListener('visibilitychange', done, true);
+      const pads = navigator.getGamepads ? [...navigator.getGamepads()].some((p) => p && p.connected !== false) : false;
+      timer = setTimeout(done, pads && !document.hidden ? 33 : 1000);
+    });
+  }
 
-  // ---- Gamepads, read once a frame: every pad together, as the desktop reads its pads.
-  const padButtons = [12, 13, 14, 15, 0, 9, 8]; // up, down, left, right, A, Start, Back
+  // ---- Gamepads, read once a frame: every pad together, as the desktop reads its pads. The
+  // standard mapping's buttons in the order of the host's pad state.
+  const padButtons = [12, 13, 14, 15, 0, 9, 8, 1, 2, 3, 4, 5, 10, 11, 16];
   const toAxis = (v) => Math.max(-32768, Math.min(32767, Math.round((Number(v) || 0) * 32767)));
   function readPads(axes) {
     let bits = 0;
@@ -390,10 +246,40 @@
     return bits;
   }
 
+  // Only the rectangles the game says changed are put; a frame like the last puts none.
+  let image = null;
+  function present(ptr, width, height, rects, count) {
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== ptr || image.width !== width) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4), width, height);
+    }
+    let pixels = 0;
+    for (let i = 0, at = rects >> 2; i < count; i++, at += 4) {
+      context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
+      pixels += HEAP32[at + 2] * HEAP32[at + 3];
+    }
+    window.starcatchFrames = (window.starcatchFrames || 0) + 1;
+    window.starcatchPixelsPut = (window.starcatchPixelsPut || 0) + pixels;
+    if (!firstFrame) {
+      // Kept for the browser test, which holds it to the desktop's first frame.
+      window.starcatchFirstFrame = image.data.slice();
+      firstFrame = true;
+      window.starcatchFirstFrameAt = performance.now();
+      canvas.classList.remove('poster');
+      loading.hidden = true;
+      say(replay ? `Playing the recording ${replay.name}. Esc ends it.` : '');
+      canvas.focus();
+      offlineReady();
+    }
+  }
+
   window.Module = {
     canvas: canvas,
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => {
+      console.warn(text);
+      log.push(text);
+      if (log.length > 200) log.shift();
+    },
     instantiateWasm: (imports, success) => {
       wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
         .then((result) => success(result.instance, result.module))
@@ -401,6 +287,7 @@
       return {};
     },
     preRun: [() => {
+      if (params.get('log') === 'pause') ENV.STARCATCH_PAUSE_LOG = '1';
       FS.mkdirTree('/starcatch/data');
       FS.mkdirTree('/starcatch/font');
       addRunDependency('files');
@@ -408,62 +295,58 @@
         .then(() => removeRunDependency('files'))
         .catch(() => { /* already said */ });
       if (testScript) prepareTest();
+      else if (replay) prepareReplay();
       else {
-        mountProgress();
-        showRecordings();
+        keeping.mount();
+        keeping.showRecordings();
       }
     }],
     onRuntimeInitialized: () => {
-      window.starcatchStartedAt = performance.now(); // the files are loaded: main starts now
-      Module.callMain(args);
+      const start = () => {
+        window.starcatchStartedAt = performance.now(); // the files are loaded: main starts now
+        Module.callMain(args);
+      };
+      // ?hold=1: a test starts the game (window.starcatchRelease) once it is ready for frame 1.
+      if (params.get('hold') === '1') window.starcatchRelease = start;
+      else start();
     },
     onAbort: (what) => fail('Starcatch stopped because of an error. Try again to start it anew.', what),
-    starcatchPresent: (ptr, width, height) => {
-      const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
-      window.starcatchFrames = (window.starcatchFrames || 0) + 1;
-      if (!firstFrame) {
-        // Kept for the browser test, which holds it to the desktop's first frame.
-        window.starcatchFirstFrame = pixels.slice();
-        firstFrame = true;
-        window.starcatchFirstFrameAt = performance.now();
-        loading.hidden = true;
-        say('');
-        fit(); // the bar just lost its loading line
-        canvas.focus();
-      }
-    },
+    starcatchPresent: present,
+    starcatchFrameEnd: () => { window.starcatchGameFrames = (window.starcatchGameFrames || 0) + 1; },
     starcatchWaitFrame: waitFrame,
+    starcatchWaitEvents: waitEvents,
     starcatchReadPads: readPads,
     starcatchSyncProgress: () => {
-      syncProgress();
-      keepRecording(false);
+      keeping.sync();
+      keeping.keepRecording(false);
     },
     starcatchWarning: (title, text) => {
       console.warn(title + ' ' + text);
-      warning.hidden = false;
-      warning.textContent = title + ' ' + text.replace(/\n/g, ' ');
+      warn(title + ' ' + text.replace(/\n/g, ' '));
     },
     starcatchEnded: (code) => {
       window.starcatchEndedAt = performance.now();
-      syncProgress();
-      keepRecording(true);
-      releaseTouches();
+      keeping.sync();
+      keeping.keepRecording(true);
+      touch.release();
+      window.starcatchExitCode = code;
       if (testScript) {
         try {
           window.starcatchTrace = FS.readFile('/test/trace.jsonl', { encoding: 'utf8' });
         } catch (e) {
           window.starcatchTrace = '';
         }
-        window.starcatchExitCode = code;
         window.starcatchDone = true;
         return;
       }
-      if (code !== 0) {
+      if (code !== 0 && replay) {
+        fail(`The recording ${replay.name} cannot be played: ${(log[log.length - 1] || '').replace(/^starcatch: /, '')}`);
+        retry.hidden = true;
+      } else if (code !== 0) {
         fail('Starcatch cannot start; the console says why.');
         retry.hidden = true;
       } else {
-        say('Starcatch has ended.');
+        say(replay ? 'The recording has ended.' : 'Starcatch has ended.');
       }
       again.hidden = false;
       again.focus();
@@ -473,39 +356,55 @@
 
   again.addEventListener('click', () => location.reload());
 
-  // ---- The field fits the page: the largest whole-number scale of the screen's real pixels
-  // that fits, sharp; where even 1x does not fit, the largest size of the same aspect.
-  let touchOn = false;
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    stage.classList.remove('touch-below');
-    const w = stage.clientWidth;
-    let h = stage.clientHeight;
-    // Touch controls go below the field when it leaves room for them there (portrait).
-    const room = 170;
-    if (touchOn && h - room >= Math.min(w * 0.75, 480)) {
-      h -= room;
-      stage.classList.add('touch-below');
+  // ---- Watching a recording: opened by the button or dropped on the page, it is kept for the
+  // reload that plays it (the game now running keeps its own recording first).
+  const maxRecording = 8 << 20; // as the game's own limit (CReplayFile::kMaxSize)
+  async function watch(file) {
+    if (!file) return;
+    if (file.size > maxRecording) {
+      warn(`${file.name} is too large for a recording.`);
+      return;
     }
-    const scale = Math.floor(Math.min(w * ratio / 640, h * ratio / 480));
-    let cssWidth;
-    if (scale >= 1) cssWidth = 640 * scale / ratio;
-    else cssWidth = Math.min(w, h * 4 / 3);
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = (cssWidth * 3 / 4) + 'px';
-    window.starcatchScale = scale >= 1 ? scale : cssWidth * ratio / 640;
+    const text = await file.text();
+    if (!text.startsWith('starcatch-replay ')) {
+      warn(`${file.name} is not a Starcatch recording (a .keys file the game wrote).`);
+      return;
+    }
+    try {
+      sessionStorage.setItem('starcatch-replay', JSON.stringify({ name: file.name, text: text }));
+    } catch (e) {
+      warn(`${file.name} cannot be opened here: the browser has no room to keep it for the reload.`);
+      return;
+    }
+    await keeping.keepRecording(true);
+    location.reload();
   }
+  openButton.addEventListener('click', () => openFile.click());
+  openFile.addEventListener('change', () => watch(openFile.files[0]));
+  page.addEventListener('dragover', (e) => {
+    if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
+  });
+  page.addEventListener('drop', (e) => {
+    e.preventDefault();
+    watch(e.dataTransfer && e.dataTransfer.files[0]);
+  });
+
+  // ---- Full screen and the page's own keys.
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch((e) => console.warn(e));
     canvas.focus();
   }
-  document.addEventListener('fullscreenchange', fit);
-  window.addEventListener('resize', fit);
-  if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(stage);
+  document.addEventListener('fullscreenchange', () => window.starcatchFit());
+  window.addEventListener('resize', () => window.starcatchFit());
+  if (typeof ResizeObserver === 'function') new ResizeObserver(() => window.starcatchFit()).observe(stage);
   fullscreen.addEventListener('click', toggleFullscreen);
   // Registered before the game's own key handlers, so it comes first: Esc that leaves full
-  // screen is the page's, never the game's.
+  // screen is the page's, never the game's; Enter and Space on a focused page control are the
+  // control's (its click), and so is the key's release.
+  const controlKeys = new Set();
+  const isControl = (t) => t instanceof Element && t !== canvas &&
+    t.closest('button, a, summary, input, select, textarea') !== null;
   window.addEventListener('keydown', (e) => {
     if (e.code === keyCodes.F11) {
       e.preventDefault();
@@ -514,103 +413,43 @@
       e.preventDefault();
       e.stopImmediatePropagation();
       document.exitFullscreen();
+    } else if ((e.code === 'Enter' || e.code === 'Space' || e.code === 'NumpadEnter') && isControl(e.target)) {
+      controlKeys.add(e.code);
+      e.stopImmediatePropagation();
     }
   }, true);
-
-  // ---- Touch controls, on touch screens only. They press the game's keys as key events, so
-  // they take the keyboard's own way into the game; each finger holds its own keys, so one can
-  // steer while another presses a button.
-  const held = new Map(); // key name -> how many fingers hold it
-  const fingers = new Map(); // pointer id -> the keys it holds
-  function sendKey(name, down) {
-    const n = (held.get(name) || 0) + (down ? 1 : -1);
-    held.set(name, Math.max(0, n));
-    if (down ? n === 1 : n === 0) {
-      const code = keyCodes[name];
-      window.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup',
-        { code: code, key: code, bubbles: true, cancelable: true }));
-    }
-    for (const b of touch.querySelectorAll(`[data-key="${name}"]`)) b.classList.toggle('held', n > 0);
-  }
-  function hold(id, keys) {
-    const before = fingers.get(id) || new Set();
-    for (const k of before) if (!keys.has(k)) sendKey(k, false);
-    for (const k of keys) if (!before.has(k)) sendKey(k, true);
-    if (keys.size) fingers.set(id, keys);
-    else fingers.delete(id);
-  }
-  function releaseTouches() {
-    for (const id of [...fingers.keys()]) hold(id, new Set());
-  }
-  const pad = document.getElementById('pad');
-  // The pad steers by where the finger is from its centre: eight directions, a small dead
-  // centre.
-  function padKeys(e) {
-    const r = pad.getBoundingClientRect();
-    const dx = (e.clientX - (r.left + r.width / 2)) / (r.width / 2);
-    const dy = (e.clientY - (r.top + r.height / 2)) / (r.height / 2);
-    const keys = new Set();
-    if (Math.hypot(dx, dy) < 0.25) return keys;
-    const angle = Math.atan2(dy, dx) * 180 / Math.PI; // 0 right, 90 down
-    if (angle > -67.5 && angle < 67.5) keys.add('Right');
-    if (angle > 112.5 || angle < -112.5) keys.add('Left');
-    if (angle > 22.5 && angle < 157.5) keys.add('Down');
-    if (angle < -22.5 && angle > -157.5) keys.add('Up');
-    return keys;
-  }
-  const end = (e) => hold(e.pointerId, new Set());
-  pad.addEventListener('pointerdown', (e) => {
-    e.preventDefault();
-    pad.setPointerCapture?.(e.pointerId);
-    hold(e.pointerId, padKeys(e));
-  });
-  pad.addEventListener('pointermove', (e) => {
-    if (fingers.has(e.pointerId) || e.buttons) hold(e.pointerId, padKeys(e));
-  });
-  for (const b of document.querySelectorAll('#keys button')) {
-    b.addEventListener('pointerdown', (e) => {
-      e.preventDefault();
-      b.setPointerCapture?.(e.pointerId);
-      hold(e.pointerId, new Set([b.dataset.key]));
-    });
-  }
-  for (const el of [pad, ...document.querySelectorAll('#keys button')]) {
-    el.addEventListener('pointerup', end);
-    el.addEventListener('pointercancel', end);
-    el.addEventListener('lostpointercapture', end);
-  }
-  // A screen reader's or keyboard's click on a control presses its key for one frame.
-  for (const b of touch.querySelectorAll('button')) {
-    b.addEventListener('click', (e) => {
-      if (e.detail !== 0) return; // a pointer's click: already pressed above
-      sendKey(b.dataset.key, true);
-      sendKey(b.dataset.key, false);
-      canvas.focus();
-    });
-  }
-  function showTouch() {
-    if (touchOn) return;
-    touchOn = true;
-    touch.hidden = false;
-    document.body.classList.add('touch');
-    fit();
-  }
-  if (window.matchMedia && matchMedia('(any-pointer: coarse)').matches) showTouch();
-  window.addEventListener('pointerdown', (e) => { if (e.pointerType === 'touch') showTouch(); }, true);
+  window.addEventListener('keyup', (e) => {
+    if (controlKeys.delete(e.code)) e.stopImmediatePropagation();
+  }, true);
   // No menus, selection or zoom from long presses and double taps on the field.
   stage.addEventListener('contextmenu', (e) => e.preventDefault());
-  document.addEventListener('visibilitychange', () => { if (document.hidden) releaseTouches(); });
-  window.addEventListener('blur', releaseTouches);
-  fit();
+  window.starcatchFit();
 
-  // ---- Offline play after the first visit (not in the test mode, which reloads fresh).
-  if (!testScript && 'serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('starcatch: no offline play:', e));
+  // ---- Offline play after the first visit (not in the test mode, which reloads fresh). The
+  // worker is registered once the game has loaded, so it fills its cache from what the page
+  // already fetched; a new build's worker takes over and the page offers to reload.
+  const worker = !testScript && 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
+  const hadWorker = Boolean(worker && worker.controller);
+  if (worker) {
+    worker.addEventListener('controllerchange', () => {
+      if (!hadWorker) return;
+      say('A new version is ready');
+      update.hidden = false;
+      window.starcatchNewVersion = true;
+    });
+  }
+  update.addEventListener('click', () => location.reload());
+  function offlineReady() {
+    if (!worker) return;
+    worker.register('sw.js')
+      .then((registration) => (hadWorker ? registration.update() : null))
+      .catch((e) => console.warn('starcatch: no offline play:', e));
   }
 
-  const script = document.createElement('script');
-  script.src = 'starcatch.js';
-  script.onload = () => count(sizes['starcatch.js'] || 0);
-  script.onerror = () => fail('The game (starcatch.js) could not be downloaded. Check the connection and try again.');
-  document.body.appendChild(script);
+  // The game itself, fetched as the other files are (counted, and kept by the offline worker).
+  download('starcatch.js', 'The game (starcatch.js)').then((bytes) => {
+    const script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+    document.body.appendChild(script);
+  }).catch(downloadFailed);
 })();

@@ -127,6 +127,8 @@ TEST(KeyVocabulary, EveryHostMapsEveryGameKeyAlike)
         {"KP6", SDL_SCANCODE_KP_6, "Numpad6", kKeypad6},
         {"KP8", SDL_SCANCODE_KP_8, "Numpad8", kKeypad8},
         {"KPEnter", SDL_SCANCODE_KP_ENTER, "NumpadEnter", kKeypadEnter},
+        {"P", SDL_SCANCODE_P, "KeyP", kP},
+        {"Pause", SDL_SCANCODE_PAUSE, "Pause", kPause},
     };
     for (const auto& c : aCase)
     {

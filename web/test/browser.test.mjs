@@ -8,16 +8,14 @@
 // STARCATCH_SCRIPTS (the flow tests' saved key scripts), CHROMIUM (default: chromium on PATH).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { serveFile, startServer } from './static-server.mjs';
+import { clearScript, desktopTrace, eventsOf, frameCrc, keyNames, pageCrc, scripts } from './common.mjs';
 
 const site = process.env.STARCATCH_SITE;
-const runner = process.env.STARCATCH_HEADLESS;
 const scriptDir = process.env.STARCATCH_SCRIPTS;
 
 // Debian's Chromium: the CHROMIUM setting, else the first chromium on PATH.
@@ -47,59 +45,6 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
-
-// CRC-32 of a frame as the desktop trace takes it: 0x00RRGGBB words, little-endian.
-const crcTable = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function frameCrc(rgba) {
-  let c = 0xffffffff;
-  for (let i = 0; i < rgba.length; i += 4) {
-    for (const b of [rgba[i + 2], rgba[i + 1], rgba[i], 0]) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
-  }
-  return ((c ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
-}
-
-function desktopTrace(keys, frames, ini) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'starcatch-web-'));
-  try {
-    fs.writeFileSync(path.join(dir, 'keys.txt'), keys);
-    if (ini !== null) fs.writeFileSync(path.join(dir, 'Starcatch.ini'), ini);
-    try {
-      execFileSync(runner, ['--frames', String(frames), '--keys', 'keys.txt', '--trace', 'trace.jsonl'],
-        { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
-    } catch (e) {
-      return null; // a script the runner refuses (the flow tests try bad ones on purpose)
-    }
-    return {
-      trace: fs.readFileSync(path.join(dir, 'trace.jsonl'), 'utf8'),
-      ini: fs.existsSync(path.join(dir, 'Starcatch.ini')) ? fs.readFileSync(path.join(dir, 'Starcatch.ini'), 'utf8') : '',
-    };
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-// The saved scripts, each once.
-function scripts() {
-  const seen = new Set();
-  const list = [];
-  for (const name of fs.readdirSync(scriptDir).filter((n) => n.endsWith('.keys')).sort()) {
-    const base = name.slice(0, -5);
-    const keys = fs.readFileSync(path.join(scriptDir, name), 'utf8');
-    const frames = Number(fs.readFileSync(path.join(scriptDir, base + '.frames'), 'utf8'));
-    const iniFile = path.join(scriptDir, base + '.ini');
-    const ini = fs.existsSync(iniFile) ? fs.readFileSync(iniFile, 'utf8') : null;
-    const id = crypto.createHash('sha256').update(JSON.stringify([keys, frames, ini])).digest('hex');
-    if (!seen.has(id)) {
-      seen.add(id);
-      list.push({ base, keys, frames, ini });
-    }
-  }
-  return list;
-}
 
 async function firstFrame(page) {
   await page.waitForFunction(() => window.starcatchFirstFrame || window.starcatchError, null, { timeout: 30000 });
@@ -165,47 +110,10 @@ test('every flow script gives the desktop trace in the test mode', async () => {
   await page.close();
 });
 
-// A saved flow script that clears the first stage from a fresh start and goes on with Space:
-// the desktop run says which. (A stored 0 plays as no file at all: the reads write it as 0
-// before the first frame.)
-function clearScript() {
-  const clear = scripts().find((s) => (s.ini === null || /^\[Info\]\r?\nPlayMaxStage=0\r?\n$/.test(s.ini)) &&
-    /PlayMaxStage=1/.test(desktopTrace(s.keys, s.frames, s.ini)?.ini));
-  assert.ok(clear, 'no saved script clears the first stage');
-  return clear;
-}
-
-// A script's changes in frame order, as the runner applies them (a stable sort keeps a frame's
-// own order).
-function eventsOf(keys) {
-  return keys.split('\n').map((l) => l.trim().split(/\s+/))
-    .filter((w) => w.length === 3 && /^\d+$/.test(w[0]))
-    .map(([frame, key, how]) => ({ frame: Number(frame), key, down: how === 'down' }))
-    .sort((a, b) => a.frame - b.frame);
-}
-const keyNames = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
-  Space: 'Space', Enter: 'Enter', F2: 'F2', F3: 'F3', KP2: 'Numpad2', KP4: 'Numpad4', KP6: 'Numpad6',
-  KP8: 'Numpad8', KPEnter: 'NumpadEnter' };
-
 // The CRC of what the canvas shows, taken in the page (as frameCrc takes it).
-function canvasCrc(page) {
-  return page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const table = Array.from({ length: 256 }, (_, n) => {
-      let k = n;
-      for (let i = 0; i < 8; i++) k = k & 1 ? 0xedb88320 ^ (k >>> 1) : k >>> 1;
-      return k >>> 0;
-    });
-    let crc = 0xffffffff;
-    for (let i = 0; i < rgba.length; i += 4) {
-      crc = table[(crc ^ rgba[i + 2]) & 0xff] ^ (crc >>> 8);
-      crc = table[(crc ^ rgba[i + 1]) & 0xff] ^ (crc >>> 8);
-      crc = table[(crc ^ rgba[i]) & 0xff] ^ (crc >>> 8);
-      crc = table[crc & 0xff] ^ (crc >>> 8);
-    }
-    return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
-  });
+async function canvasCrc(page) {
+  await page.evaluate(pageCrc);
+  return page.evaluate(() => window.testCanvasCrc());
 }
 
 // Steps the page's own clock (installed before it loaded) until n frames were presented, so
@@ -377,16 +285,18 @@ test('a gamepad steers like the keys, frame for frame, plugged in and out while 
   await context.close();
 });
 
-test('the field fits every screen, at whole-number scales where it can', async () => {
+test('the field fills every screen: whole scales of 2 or more where they fit, else by aspect', async () => {
+  const phone = { isMobile: true, hasTouch: true };
   const screens = [
-    { name: 'phone, portrait', viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-    { name: 'phone, landscape', viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    { name: 'phone, portrait', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, ...phone, width: 0.9 },
+    { name: 'phone, landscape', viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, ...phone, height: 0.9 },
+    { name: 'small phone, landscape', viewport: { width: 568, height: 320 }, deviceScaleFactor: 2, ...phone, height: 0.9 },
     { name: 'narrow window', viewport: { width: 500, height: 700 }, deviceScaleFactor: 1 },
     { name: 'laptop', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 },
     { name: 'HiDPI laptop', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 },
     { name: '4K', viewport: { width: 3840, height: 2160 }, deviceScaleFactor: 1, minScale: 4 },
   ];
-  for (const { name, minScale, ...options } of screens) {
+  for (const { name, minScale, width, height, ...options } of screens) {
     const context = await browser.newContext(options);
     const page = await context.newPage();
     await page.goto(origin + '/');
@@ -396,8 +306,10 @@ test('the field fits every screen, at whole-number scales where it can', async (
     const got = await page.evaluate(() => {
       const r = (el) => el.getBoundingClientRect().toJSON();
       const controls = [...document.querySelectorAll('#touch button')].filter((b) => b.offsetParent).map(r);
-      return { canvas: r(document.getElementById('screen')), stage: r(document.getElementById('stage')),
-        controls, ratio: devicePixelRatio, scale: window.starcatchScale,
+      const buttons = [...document.querySelectorAll('#bar button')].filter((b) => b.offsetParent).map(r);
+      const stage = document.getElementById('stage');
+      return { canvas: r(document.getElementById('screen')), stage: r(stage), below: stage.classList.contains('touch-below'),
+        controls, buttons, scale: window.starcatchScale,
         width: innerWidth, height: innerHeight, scrolls: document.documentElement.scrollHeight > innerHeight };
     });
     const c = got.canvas;
@@ -405,17 +317,26 @@ test('the field fits every screen, at whole-number scales where it can', async (
     assert.ok(inside(c), `${name}: the field is cut off: ${JSON.stringify(c)}`);
     assert.ok(!got.scrolls, `${name}: the page scrolls`);
     assert.ok(Math.abs(c.width * 3 - c.height * 4) < 2, `${name}: the field is not 4:3`);
-    if (got.scale >= 1) {
+    const roomHeight = got.stage.height - (got.below ? 170 : 0);
+    if (got.scale >= 2) {
       assert.ok(Number.isInteger(got.scale), `${name}: scale ${got.scale}`);
-      assert.ok(Math.abs(c.width * got.ratio - 640 * got.scale) < 1, `${name}: ${c.width} CSS pixels at ${got.scale}x`);
+      assert.ok(Math.abs(c.width - 640 * got.scale) < 1, `${name}: ${c.width} CSS pixels at ${got.scale}x`);
       // The next scale would not fit.
-      assert.ok((got.scale + 1) * 640 / got.ratio > got.stage.width || (got.scale + 1) * 480 / got.ratio > got.stage.height,
+      assert.ok((got.scale + 1) * 640 > got.stage.width || (got.scale + 1) * 480 > roomHeight,
         `${name}: ${got.scale}x where ${got.scale + 1}x fits`);
+    } else {
+      // As large as the room allows.
+      assert.ok(Math.abs(c.width - Math.min(got.stage.width, roomHeight * 4 / 3)) < 1,
+        `${name}: ${c.width} x ${c.height} in ${got.stage.width} x ${roomHeight}`);
     }
     if (minScale) assert.ok(got.scale >= minScale, `${name}: only ${got.scale}x`);
-    // Touch controls on touch screens only, all on the screen.
-    assert.equal(got.controls.length, options.hasTouch ? 7 : 0, `${name}: ${got.controls.length} touch controls`);
+    if (width) assert.ok(c.width >= width * got.width, `${name}: the field is ${c.width} of ${got.width} wide`);
+    if (height) assert.ok(c.height >= height * got.height, `${name}: the field is ${c.height} of ${got.height} high`);
+    // Touch controls on touch screens only, all on the screen, each big enough for a finger.
+    assert.equal(got.controls.length, options.hasTouch ? 8 : 0, `${name}: ${got.controls.length} touch controls`);
     for (const b of got.controls) assert.ok(inside(b), `${name}: a touch control is cut off`);
+    const targets = options.hasTouch ? [...got.controls, ...got.buttons] : [];
+    for (const b of targets) assert.ok(b.width >= 48 && b.height >= 48, `${name}: a ${b.width} x ${b.height} touch target`);
     await context.close();
   }
 });
@@ -514,6 +435,9 @@ test('on a slow network the first frame needs few bytes', async () => {
   // 3 s at 1.6 Mbit/s, less four round trips (page, script, the rest, and the connection):
   // 480 KB; the page stays well within it.
   assert.ok(bytes < 300 * 1024, `${bytes} bytes before the first frame`);
+  // The loading text counted what travels (the game's files on the wire), not their raw sizes.
+  const said = await page.evaluate(() => window.starcatchLoadingTotal);
+  assert.ok(said < bytes && said > bytes * 0.6, `the loading text said ${said} bytes of ${bytes}`);
   assert.ok(ms < 30000, `${ms} ms`);
   await context.close();
 });

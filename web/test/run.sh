@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser test: builds the web version, saves every flow test's key script, and runs
-# browser.test.mjs in Debian's Chromium. Exits 77 (skipped) only where emscripten or Chromium
-# is not installed. Usage: run.sh BUILD_DIR (the desktop build, with its runner and flow tests)
+# browser.test.mjs and page.test.mjs in Debian's Chromium, engines.test.mjs in Firefox ESR and
+# WebKitGTK (each skipped where it is not installed, but under CI=true). Exits 77 (skipped)
+# only where emscripten or Chromium is not installed.
+# Usage: run.sh BUILD_DIR (the desktop build, with its runner and flow tests)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 src="$(cd "$here/../.." && pwd)"
@@ -16,4 +18,4 @@ trap 'rm -rf "$scripts"' EXIT
 STARCATCH_SAVE_SCRIPTS="$scripts" "$build/tests/flow_tests" >/dev/null
 cd "$here"
 STARCATCH_SITE="$(cd "$site" && pwd)" STARCATCH_HEADLESS="$build/starcatch-headless" \
-  STARCATCH_SCRIPTS="$scripts" node --test browser.test.mjs
+  STARCATCH_SCRIPTS="$scripts" node --test browser.test.mjs page.test.mjs engines.test.mjs

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 
 // The page's glue (web/starcatch-page.js) defines these on Module.
-EM_JS(void, StarcatchPresent, (const uint32_t* lpRgba, int nWidth, int nHeight),
-      { Module.starcatchPresent(lpRgba, nWidth, nHeight); });
+// Puts nRects rectangles (x, y, width, height each) of the picture on the canvas.
+EM_JS(void, StarcatchPresent,
+      (const uint32_t* lpRgba, int nWidth, int nHeight, const int* lpRects, int nRects),
+      { Module.starcatchPresent(lpRgba, nWidth, nHeight, lpRects, nRects); });
 EM_JS(void, StarcatchSyncProgress, (), { Module.starcatchSyncProgress(); });
 EM_JS(void, StarcatchWarning, (const char* lpTitle, const char* lpText),
       { Module.starcatchWarning(UTF8ToString(lpTitle), UTF8ToString(lpText)); });
@@ -18,6 +20,8 @@ EM_ASYNC_JS(void, StarcatchWaitFrame, (double fMilliseconds),
             { await Module.starcatchWaitFrame(fMilliseconds); });
 // Every connected pad together: the buttons as CPadState bits, the stick in lpAxes[0..1].
 EM_JS(int, StarcatchReadPads, (int* lpAxes), { return Module.starcatchReadPads(lpAxes); });
+// Resolves on the page's next event the game may care about, or after a while to read pads.
+EM_ASYNC_JS(void, StarcatchWaitEvents, (), { await Module.starcatchWaitEvents(); });
 
 CBrowserHost::CBrowserHost()
 {
@@ -26,7 +30,10 @@ CBrowserHost::CBrowserHost()
     umask(022);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKey);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnBlur);
+    // The window's own focus, not its elements' (which do not bubble): a page button taking
+    // the focus from the field is no pause.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnFocus);
     emscripten_set_visibilitychange_callback(this, true, OnVisibility);
 }
 
@@ -34,7 +41,8 @@ CBrowserHost::~CBrowserHost()
 {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
 }
 
@@ -62,11 +70,17 @@ int CBrowserHost::OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void*
         }
         return EM_FALSE;
     }
-    lpHost->m_abDown[static_cast<size_t>(nCode)] = bDown;
+    const size_t n = static_cast<size_t>(nCode);
+    if (bDown && !lpHost->m_abDown[n] && lpHost->m_abReported[n])
+    {
+        lpHost->m_abAgain[n] = true; // the last snapshot had it down: the next has it up first
+    }
+    lpHost->m_abDown[n] = bDown;
+    lpHost->m_bFocusLost = false; // a key reached the page: it has the focus
     if (bDown)
     {
         // A tap shorter than a frame still counts as one frame down.
-        lpHost->m_abLatched[static_cast<size_t>(nCode)] = true;
+        lpHost->m_abLatched[n] = true;
     }
     return EM_TRUE; // the game's key: no scrolling, no browser feature
 }
@@ -75,19 +89,27 @@ void CBrowserHost::ReleaseAllKeys()
 {
     m_abDown.fill(false);
     m_abLatched.fill(false);
+    m_abAgain.fill(false);
 }
 
-int CBrowserHost::OnBlur(int, const EmscriptenFocusEvent*, void* lpThis)
+int CBrowserHost::OnFocus(int nType, const EmscriptenFocusEvent*, void* lpThis)
 {
-    static_cast<CBrowserHost*>(lpThis)->ReleaseAllKeys();
+    auto* lpHost = static_cast<CBrowserHost*>(lpThis);
+    lpHost->m_bFocusLost = nType == EMSCRIPTEN_EVENT_BLUR;
+    if (lpHost->m_bFocusLost)
+    {
+        lpHost->ReleaseAllKeys();
+    }
     return EM_FALSE;
 }
 
 int CBrowserHost::OnVisibility(int, const EmscriptenVisibilityChangeEvent* lpEvent, void* lpThis)
 {
+    auto* lpHost = static_cast<CBrowserHost*>(lpThis);
+    lpHost->m_bHidden = lpEvent->hidden;
     if (lpEvent->hidden)
     {
-        static_cast<CBrowserHost*>(lpThis)->ReleaseAllKeys();
+        lpHost->ReleaseAllKeys();
     }
     return EM_FALSE;
 }
@@ -116,24 +138,72 @@ void CBrowserHost::GetKeyboardState(CKeyboardState& state)
 {
     for (size_t i = 0; i < state.size(); ++i)
     {
-        state[i] = m_abDown[i] || m_abLatched[i];
+        // Pressed anew since a snapshot that had it down: this one has it up and the next down,
+        // so that a second press is a press too.
+        state[i] = !m_abAgain[i] && (m_abDown[i] || m_abLatched[i]);
+        m_abLatched[i] = m_abAgain[i];
     }
-    m_abLatched.fill(false);
+    m_abAgain.fill(false);
+    m_abReported = state;
+}
+
+void CBrowserHost::Convert(const CDIB32& frame, const CRect& rc)
+{
+    const size_t nWidth = static_cast<size_t>(frame.GetWidth());
+    const uint32_t* lpSrc = frame.GetPtr();
+    for (int y = rc.top; y < rc.bottom; ++y)
+    {
+        const size_t nRow = static_cast<size_t>(y) * nWidth;
+        for (int x = rc.left; x < rc.right; ++x)
+        {
+            // 0x00RRGGBB to the canvas's R, G, B, A bytes (a little-endian word 0xAABBGGRR).
+            const uint32_t c = lpSrc[nRow + static_cast<size_t>(x)];
+            m_adwRgba[nRow + static_cast<size_t>(x)] =
+                0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+        }
+    }
+    m_anRect.insert(m_anRect.end(), {rc.left, rc.top, rc.Width(), rc.Height()});
 }
 
 void CBrowserHost::Present(const CDIB32& frame)
 {
     const size_t nCount =
         static_cast<size_t>(frame.GetWidth()) * static_cast<size_t>(frame.GetHeight());
-    m_adwRgba.resize(nCount);
-    const uint32_t* lpSrc = frame.GetPtr();
-    for (size_t i = 0; i < nCount; ++i)
+    if (m_adwRgba.size() != nCount)
     {
-        // 0x00RRGGBB to the canvas's R, G, B, A bytes (a little-endian word 0xAABBGGRR).
-        const uint32_t c = lpSrc[i];
-        m_adwRgba[i] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+        m_adwRgba.assign(nCount, 0);
+        m_bWholeFrameDue = true;
     }
-    StarcatchPresent(m_adwRgba.data(), frame.GetWidth(), frame.GetHeight());
+    m_anRect.clear();
+    if (m_bWholeFrameDue)
+    {
+        Convert(frame, frame.GetRect());
+    }
+    else
+    {
+        // A frame like the last puts nothing at all.
+        for (const CRect& rc : frame.GetChanged())
+        {
+            Convert(frame, rc);
+        }
+    }
+    m_bWholeFrameDue = false;
+    StarcatchPresent(m_adwRgba.data(), frame.GetWidth(), frame.GetHeight(), m_anRect.data(),
+                     static_cast<int>(m_anRect.size() / 4));
+}
+
+void CBrowserHost::PresentStill(const CDIB32& picture)
+{
+    m_bWholeFrameDue = true;
+    Present(picture);
+    m_bWholeFrameDue = true; // the game's next frame replaces the still picture whole
+}
+
+bool CBrowserHost::WaitEvents()
+{
+    StarcatchWaitEvents();
+    m_bSlept = true;
+    return PumpEvents();
 }
 
 void CBrowserHost::GetPadState(CPadState& state)

@@ -7,6 +7,7 @@
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
+struct CRect;
 struct EmscriptenVisibilityChangeEvent;
 
 // The browser host: frames into the page's canvas, keys from the page's keyboard events by
@@ -14,7 +15,8 @@ struct EmscriptenVisibilityChangeEvent;
 // browser (ASYNCIFY) until the display refresh nearest to the end of the sleep, so the frame
 // loop stays as it is and each frame is drawn on a refresh. Gamepads come from the Gamepad API,
 // read once a frame. The progress file lives in IndexedDB, synced after every change the game
-// makes to it.
+// makes to it. Only the rectangles the frame log says changed go to the canvas. The game
+// pauses as on the desktop: by hand, and while the tab is hidden or the page lost the focus.
 class CBrowserHost : public CHost
 {
   public:
@@ -24,9 +26,12 @@ class CBrowserHost : public CHost
     bool OpenWindow(const WindowOptions& options) override;
     void CloseWindow() override;
     bool PumpEvents() override;
-    // The page never pauses the game (CanPause is false): the browser itself stops a hidden
-    // tab's timers.
-    bool WaitEvents() override { return PumpEvents(); }
+    bool CanPause() const override { return true; }
+    bool IsInBackground() const override { return m_bHidden || m_bFocusLost; }
+    // Hands the thread to the browser until the page has an event for the game (a key, the
+    // focus, the tab shown) or a pad may have changed.
+    bool WaitEvents() override;
+    void PresentStill(const CDIB32& picture) override;
     void GetKeyboardState(CKeyboardState& state) override;
     void GetPadState(CPadState& state) override;
     void Present(const CDIB32& frame) override;
@@ -42,12 +47,21 @@ class CBrowserHost : public CHost
     // The page lost the focus or was hidden: no key stays down.
     void ReleaseAllKeys();
     static int OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void* lpThis);
-    static int OnBlur(int nType, const EmscriptenFocusEvent* lpEvent, void* lpThis);
+    static int OnFocus(int nType, const EmscriptenFocusEvent* lpEvent, void* lpThis);
     static int OnVisibility(int nType, const EmscriptenVisibilityChangeEvent* lpEvent,
                             void* lpThis);
 
     CKeyboardState m_abDown{};
-    CKeyboardState m_abLatched{}; // keys that went down since the last snapshot
+    CKeyboardState m_abLatched{};  // keys that went down since the last snapshot
+    CKeyboardState m_abAgain{};    // pressed anew since a snapshot that had them down
+    CKeyboardState m_abReported{}; // the last snapshot
+    // The canvas's picture as its R, G, B, A bytes; only changed rectangles are converted.
+    void Convert(const CDIB32& frame, const CRect& rc);
+
     std::vector<uint32_t> m_adwRgba;
+    std::vector<int> m_anRect; // x, y, width, height of each rectangle to put
     bool m_bSlept = false;
+    bool m_bWholeFrameDue = true;
+    bool m_bHidden = false;
+    bool m_bFocusLost = false;
 };
