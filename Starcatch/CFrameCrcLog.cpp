@@ -26,8 +26,8 @@ bool CFrameCrcLog::IsLog(const std::string& strText)
     return true;
 }
 
-void CFrameCrcLog::OnFrameEnd(const CApp& app, const CSceneSwitcher& /*switcher*/,
-                              bool bPresented, bool /*bQuit*/)
+void CFrameCrcLog::OnFrameEnd(const CApp& app, const CSceneSwitcher& /*switcher*/, bool bPresented,
+                              bool /*bQuit*/)
 {
     if (!bPresented)
     {

@@ -23,9 +23,7 @@ void CReplayLabel::OnFrameEnd(const CApp& app, const CSceneSwitcher& switcher, b
         // A result is its stage's only while that stage plays: the next stage's start still
         // holds the last one's clear.
         const int nResult = nScene == CSceneMaker::kPlay ? app.m_nResult : CKeys::kPlaying;
-        const int nHow = nResult == CKeys::kCleared  ? 2
-                         : nResult == CKeys::kFailed ? 1
-                                                     : 0;
+        const int nHow = nResult == CKeys::kCleared ? 2 : nResult == CKeys::kFailed ? 1 : 0;
         m_nBest = std::max(m_nBest, std::clamp(app.m_nStage, 0, kStages - 1) * 3 + nHow);
     }
     if (m_lpNext)

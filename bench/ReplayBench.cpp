@@ -37,7 +37,8 @@ struct CBenchDir
     std::string strPath;
     CBenchDir()
     {
-        std::string s = (std::filesystem::temp_directory_path() / "starcatch-bench-XXXXXX").string();
+        std::string s =
+            (std::filesystem::temp_directory_path() / "starcatch-bench-XXXXXX").string();
         strPath = mkdtemp(s.data()) ? s : std::string{};
     }
     ~CBenchDir()

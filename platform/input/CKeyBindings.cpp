@@ -94,8 +94,8 @@ bool CKeyBindings::Parse(const std::vector<std::string>& astrLine, std::string& 
         const size_t nEq = strLine.find('=');
         const std::string strAction = Trim(strLine.substr(0, nEq));
         const auto itAction =
-            std::find_if(std::begin(s_aAction), std::end(s_aAction), [&](const CAction& a)
-                         { return CKeys::SameName(strAction, a.lpName); });
+            std::find_if(std::begin(s_aAction), std::end(s_aAction),
+                         [&](const CAction& a) { return CKeys::SameName(strAction, a.lpName); });
         if (itAction == std::end(s_aAction))
         {
             LeaveOut(CMessageText::Quoted("", strAction) + " (not an action)");

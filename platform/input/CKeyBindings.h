@@ -39,8 +39,8 @@ class CKeyBindings
     struct CBinding
     {
         std::ptrdiff_t nAction = 0; // index into Actions()
-        std::vector<int> anKey; // set-1 codes
-        std::vector<int> anPad; // CPadDevice keys
+        std::vector<int> anKey;     // set-1 codes
+        std::vector<int> anPad;     // CPadDevice keys
     };
     std::vector<CBinding> m_aBinding;
 };

@@ -106,9 +106,8 @@ bool CKeyScript::AddLine(std::string_view strLine, std::string& strWhy)
 {
     const size_t nFirst = strLine.find_first_not_of(" \t");
     std::string_view astrWord[4];
-    const size_t nWords = nFirst == std::string_view::npos || strLine[nFirst] == '#'
-                              ? 0
-                              : Words(strLine, astrWord);
+    const size_t nWords =
+        nFirst == std::string_view::npos || strLine[nFirst] == '#' ? 0 : Words(strLine, astrWord);
     if (nWords == 0)
     {
         return true; // blank (white space such as a form feed too), or a comment
@@ -159,8 +158,8 @@ bool CKeyScript::AddLine(std::string_view strLine, std::string& strWhy)
         }
         else if (astrWord[2] != "up")
         {
-            strWhy = CMessageText::Quoted("expected \"down\" or \"up\", not ",
-                                          std::string(astrWord[2]));
+            strWhy =
+                CMessageText::Quoted("expected \"down\" or \"up\", not ", std::string(astrWord[2]));
             return false;
         }
     }

@@ -19,7 +19,7 @@ class CKeyScript
     struct CEvent
     {
         uint64_t nFrame = 0;
-        int16_t nScanCode = 0;  // 0 for close and pad events
+        int16_t nScanCode = 0; // 0 for close and pad events
         int16_t nAxisValue = 0;
         int8_t nPadButton = -1; // a CPadState button, or -1
         int8_t nPadAxis = -1;   // 0 left stick x, 1 left stick y, or -1

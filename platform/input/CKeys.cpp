@@ -175,7 +175,8 @@ int CKeys::FromName(std::string_view strName)
 
 bool CKeys::SameName(std::string_view strA, std::string_view strB)
 {
-    const auto Lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto Lower = [](char c)
+    { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return strA.size() == strB.size() &&
            std::equal(strA.begin(), strA.end(), strB.begin(),
                       [&](char a, char b) { return Lower(a) == Lower(b); });

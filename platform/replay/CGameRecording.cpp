@@ -21,7 +21,8 @@ void CGameRecording::Start(CHost& host, const std::string& strSettingsPath,
     }
     m_strDir = CReplayShelf::DefaultDir();
     std::string strError;
-    if (!CReplayShelf::Prepare(m_strDir, strError) || !m_Recorder.Start(m_strDir, nullptr, strError))
+    if (!CReplayShelf::Prepare(m_strDir, strError) ||
+        !m_Recorder.Start(m_strDir, nullptr, strError))
     {
         std::fprintf(stderr, "starcatch: games are not recorded: %s\n", strError.c_str());
         host.ShowTrouble("Starcatch cannot record your games:\n" + strError);

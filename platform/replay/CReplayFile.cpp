@@ -2,8 +2,8 @@
 
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
-#include "platform/store/CMessageText.h"
 #include "platform/store/CFile.h"
+#include "platform/store/CMessageText.h"
 
 #include <algorithm>
 #include <string_view>
@@ -137,8 +137,8 @@ bool CReplayFile::Parse(const std::string& strText, std::string& strError)
         {
             if (!IsCount(strRest))
             {
-                return Fail(CMessageText::Quoted("expected \"end FRAMES\", not ",
-                                                 std::string(strLine)));
+                return Fail(
+                    CMessageText::Quoted("expected \"end FRAMES\", not ", std::string(strLine)));
             }
             if (std::stoull(std::string(strRest)) > kMaxFrames)
             {

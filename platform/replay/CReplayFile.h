@@ -41,7 +41,8 @@ class CReplayFile
     const CKeyScript& GetScript() const { return m_Script; }
 
     // The header of a new recording (lpIni nullptr: there was no Starcatch.ini).
-    static std::string Header(const std::string* lpIni, const std::vector<std::string>& astrBinding);
+    static std::string Header(const std::string* lpIni,
+                              const std::vector<std::string>& astrBinding);
     // The lines of frame nFrame's changes from one snapshot to the next, appended to strOut.
     static void AppendChanges(uint64_t nFrame, const CKeyboardState& abBefore,
                               const CKeyboardState& abNow, const CPadState& padBefore,

@@ -81,7 +81,8 @@ void CReplayRecorder::OnSnapshot(const CKeyboardState& abKey, const CPadState& p
     CReplayFile::AppendChanges(++m_nFrames, m_abLast, abKey, m_PadLast, pad, m_strPending);
     m_abLast = abKey;
     m_PadLast = pad;
-    if (m_strPending.size() >= kBlock || (m_nFrames % kFramesPerWrite == 0 && !m_strPending.empty()))
+    if (m_strPending.size() >= kBlock ||
+        (m_nFrames % kFramesPerWrite == 0 && !m_strPending.empty()))
     {
         Flush();
     }
@@ -99,7 +100,8 @@ bool CReplayRecorder::Flush()
     while (nDone < m_strPending.size())
     {
         std::string strWhy;
-        const int64_t n = WriteSome(m_strPending.data() + nDone, m_strPending.size() - nDone, strWhy);
+        const int64_t n =
+            WriteSome(m_strPending.data() + nDone, m_strPending.size() - nDone, strWhy);
         if (n < 0)
         {
             Failed(strWhy);

@@ -25,7 +25,10 @@ class CReplayRecorder final : public CKeyMapHook
     // none). False with the reason when no file can be made there.
     bool Start(const std::string& strDir, const std::string* lpIni, std::string& strError);
     // The player's key binding lines for the header, before the first frame.
-    void SetKeyBindings(std::vector<std::string> astrBinding) { m_astrBinding = std::move(astrBinding); }
+    void SetKeyBindings(std::vector<std::string> astrBinding)
+    {
+        m_astrBinding = std::move(astrBinding);
+    }
     // What the game started from, asked for when the first frame is recorded (by then the
     // window has read the key bindings and the game its progress file), in place of what
     // Start and SetKeyBindings were given.

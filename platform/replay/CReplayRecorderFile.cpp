@@ -18,7 +18,8 @@ bool CReplayRecorder::OpenTemporary(const std::string& strDir, std::string& strE
     m_nFd = CSafeFile::CreateTemporary(strDir, kTempName, m_strTemp);
     if (m_nFd < 0)
     {
-        strError = "cannot make a file in " + CFileLocator::FullName(strDir) + ": " + std::strerror(errno);
+        strError =
+            "cannot make a file in " + CFileLocator::FullName(strDir) + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -80,9 +80,10 @@ bool CReplayRecorder::Keep(const std::string& strPath, std::string& strError)
     {
         const DWORD nError = GetLastError();
         const std::string strShown = CFileLocator::FullName(strPath); // in Windows' separators
-        strError = nError == ERROR_ALREADY_EXISTS || nError == ERROR_FILE_EXISTS
-                       ? strShown + " is already there"
-                       : "cannot name the recording " + strShown + ": " + CWinText::ErrorText(nError);
+        strError =
+            nError == ERROR_ALREADY_EXISTS || nError == ERROR_FILE_EXISTS
+                ? strShown + " is already there"
+                : "cannot name the recording " + strShown + ": " + CWinText::ErrorText(nError);
         DeleteFileW(CWinText::Wide(m_strTemp).c_str());
         return false;
     }

@@ -69,9 +69,9 @@ int CReplayShelf::ReadKeep(const std::string& strSettingsPath, std::string& strW
         strValue.find_first_not_of("0123456789") != std::string::npos ||
         std::atoi(strValue.c_str()) > kMaxKeep)
     {
-        strWarning = strSettingsPath + ": ignored what is out of range: Keep=" +
-                     CMessageText::Printable(strValue) + " (0 to " + std::to_string(kMaxKeep) +
-                     " recordings)";
+        strWarning = strSettingsPath +
+                     ": ignored what is out of range: Keep=" + CMessageText::Printable(strValue) +
+                     " (0 to " + std::to_string(kMaxKeep) + " recordings)";
         return kDefaultKeep;
     }
     return std::atoi(strValue.c_str());
@@ -123,14 +123,13 @@ bool CReplayShelf::IsOurName(const std::string& strName)
     return strName.compare(i, std::string::npos, kSuffix) == 0;
 }
 
-
 std::vector<std::string> CReplayShelf::Oldest(std::vector<CShelved> aFile, int nKeep,
-                                               const std::string& strKept, size_t& nSpared)
+                                              const std::string& strKept, size_t& nSpared)
 {
     // Oldest first by the time written, then by name.
     std::sort(aFile.begin(), aFile.end());
-    const auto itKept = std::find_if(aFile.begin(), aFile.end(), [&](const CShelved& f)
-                                     { return std::get<2>(f) == strKept; });
+    const auto itKept = std::find_if(aFile.begin(), aFile.end(),
+                                     [&](const CShelved& f) { return std::get<2>(f) == strKept; });
     const size_t nKept = static_cast<size_t>(std::max(nKeep, 0));
     size_t nBeyond = aFile.size() > nKept ? aFile.size() - nKept : 0;
     std::vector<std::string> astrName;

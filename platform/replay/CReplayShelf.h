@@ -26,7 +26,8 @@ class CReplayShelf
 
     // "2026-12-18_2130_stage7-cleared.keys": the local time of nStart and strHowFar, with
     // "-2", "-3" ... where the name is taken.
-    static std::string NameFor(const std::string& strDir, time_t nStart, const std::string& strHowFar);
+    static std::string NameFor(const std::string& strDir, time_t nStart,
+                               const std::string& strHowFar);
     // Whether a file's name is one NameFor gives.
     static bool IsOurName(const std::string& strName);
     // Removes the oldest of our recordings in strDir beyond nKeep: the user's own plain files

@@ -11,9 +11,9 @@
 
 FILE* CHookFile::CreateNew(const std::string& strPath, bool& bExists, std::string& strError)
 {
-    const int fd = _wopen(CWinText::Wide(strPath).c_str(),
-                          _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(CWinText::Wide(strPath).c_str(),
+               _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     bExists = fd < 0 && errno == EEXIST;
     if (fd < 0)
     {

@@ -86,7 +86,8 @@ size_t Utf8Length(const std::string& s, size_t i)
 
 // One line of text cut into lines of at most nColumns columns, at a space where there is one;
 // a character is one UTF-8 sequence or one escape.
-void Wrap(const std::vector<std::string>& astrChar, size_t nColumns, std::vector<std::string>& astrLine)
+void Wrap(const std::vector<std::string>& astrChar, size_t nColumns,
+          std::vector<std::string>& astrLine)
 {
     if (astrChar.empty())
     {
@@ -165,8 +166,7 @@ std::string CMessageText::ForBox(const std::string& strText)
     }
     // Past what the box shows, the text is only counted: a huge text costs no huge box.
     size_t i = 0;
-    for (; i < nSize && astrLine.size() <= kBoxLines &&
-           astrChar.size() <= kBoxColumns * kBoxLines;)
+    for (; i < nSize && astrLine.size() <= kBoxLines && astrChar.size() <= kBoxColumns * kBoxLines;)
     {
         const auto c = static_cast<unsigned char>(strText[i]);
         const size_t n = c < 0x80 ? 1 : Utf8Length(strText, i);

@@ -97,7 +97,8 @@ const CReadCache::CLookup& LookUp(const std::string& strData,
                                   const std::string& strSection, const std::string& strKey,
                                   unsigned long& nParses)
 {
-    auto it = std::find_if(aLookup.begin(), aLookup.end(), [&](const auto& l)
+    auto it = std::find_if(aLookup.begin(), aLookup.end(),
+                           [&](const auto& l)
                            { return l.strSection == strSection && l.strKey == strKey; });
     if (it != aLookup.end())
     {
@@ -211,7 +212,8 @@ CProfile::EWrite CProfile::Write(const std::string& strSection, const std::strin
 CProfile::EWrite CProfile::Write(const std::string& strSection, const CKeyValues& aKeyValue,
                                  const std::string& strPath, std::string& strWhy)
 {
-    const auto edit = [&](const std::string& strOld) { return Apply(strOld, strSection, aKeyValue); };
+    const auto edit = [&](const std::string& strOld)
+    { return Apply(strOld, strSection, aKeyValue); };
     return CSafeFile::Write(strPath, kMaxFileSize, edit, ReadOld, strWhy);
 }
 
@@ -227,8 +229,7 @@ std::string CProfile::Apply(const std::string& strRaw, const std::string& strSec
         CKeyValues aKeyValue;
         std::string strOut;
     } s_last;
-    if (strRaw == s_last.strOut && strSection == s_last.strSection &&
-        aKeyValue == s_last.aKeyValue)
+    if (strRaw == s_last.strOut && strSection == s_last.strSection && aKeyValue == s_last.aKeyValue)
     {
         return strRaw;
     }

@@ -92,7 +92,8 @@ HANDLE OpenTemporary(const std::string& strDir, const std::string& strName, std:
     for (unsigned nTry = 0; nTry < 16 && hTemp == INVALID_HANDLE_VALUE; ++nTry)
     {
         char acTail[8];
-        const unsigned long nTag = (GetCurrentProcessId() * 31u + GetTickCount() + nTry * 7919u) % 1000000u;
+        const unsigned long nTag =
+            (GetCurrentProcessId() * 31u + GetTickCount() + nTry * 7919u) % 1000000u;
         std::snprintf(acTail, sizeof acTail, "%06lu", nTag);
         strTemp = Join(strDir, "." + strName + "." + acTail);
         hTemp = CreateFileW(CWinText::Wide(strTemp).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
@@ -128,7 +129,8 @@ CSafeFile::EWrite CSafeFile::WriteInPlace(const std::string& strTarget, uint64_t
                                           const FEdit& edit, std::string& strWhy)
 {
     CHandle file(CreateFileW(CWinText::Wide(strTarget).c_str(), GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                             FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr));
     if (!file.IsOpen())
     {
         strWhy = Reason("cannot open it to write");
@@ -281,7 +283,8 @@ void CSafeFile::RemoveStaleTemporaries(const std::string& strDir, const std::str
 {
     const std::string strPrefix = "." + strName + ".";
     WIN32_FIND_DATAW found{};
-    HANDLE hFind = FindFirstFileW(CWinText::Wide(Join(strDir, strPrefix + "??????")).c_str(), &found);
+    HANDLE hFind =
+        FindFirstFileW(CWinText::Wide(Join(strDir, strPrefix + "??????")).c_str(), &found);
     if (hFind == INVALID_HANDLE_VALUE)
     {
         return;

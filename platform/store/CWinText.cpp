@@ -11,7 +11,8 @@ std::wstring CWinText::Wide(const std::string& strUtf8)
     const int n = MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), static_cast<int>(strUtf8.size()),
                                       nullptr, 0);
     std::wstring str(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), static_cast<int>(strUtf8.size()), str.data(), n);
+    MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), static_cast<int>(strUtf8.size()), str.data(),
+                        n);
     return str;
 }
 
@@ -32,13 +33,13 @@ std::string CWinText::Utf8(const std::wstring& strWide)
 std::string CWinText::ErrorText(unsigned long nError)
 {
     wchar_t* lpText = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, nError, 0, reinterpret_cast<wchar_t*>(&lpText), 0, nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, nError, 0, reinterpret_cast<wchar_t*>(&lpText), 0, nullptr);
     std::wstring str = n && lpText ? std::wstring(lpText, n) : std::wstring();
     LocalFree(lpText);
-    while (!str.empty() && (str.back() == L'\n' || str.back() == L'\r' || str.back() == L'.' ||
-                            str.back() == L' '))
+    while (!str.empty() &&
+           (str.back() == L'\n' || str.back() == L'\r' || str.back() == L'.' || str.back() == L' '))
     {
         str.pop_back();
     }

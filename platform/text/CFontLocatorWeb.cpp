@@ -7,7 +7,6 @@ std::vector<CFontLocator::CCandidate> CFontLocator::Candidates(const std::vector
     return {CCandidate{"/starcatch/font/starcatch-gothic.ttf", 0}};
 }
 
-
 std::string CFontLocator::MissingText()
 {
     return "the page's font could not be loaded: reload the page";

@@ -245,10 +245,11 @@ TEST(ShellFlow, AGamepadPlaysExactlyLikeTheKeyboard)
         int nDx, nDy;           // the signs of the move
     } aCase[] = {
         // F2, then left, up and a diagonal, by the pad's Start, D-pad and stick.
-        {"D-pad and stick", "2 F2 down\n3 F2 up\n"
-                            "200 Left down\n240 Left up\n"
-                            "230 Up down\n280 Up up\n"
-                            "290 Right down\n290 Down down\n310 Right up\n310 Down up\n",
+        {"D-pad and stick",
+         "2 F2 down\n3 F2 up\n"
+         "200 Left down\n240 Left up\n"
+         "230 Up down\n280 Up up\n"
+         "290 Right down\n290 Down down\n310 Right up\n310 Down up\n",
          "2 PadStart down\n3 PadStart up\n"
          "200 PadLeft down\n240 PadLeft up\n"
          "230 PadLeftY -20000\n280 PadLeftY -3000\n"
@@ -256,8 +257,9 @@ TEST(ShellFlow, AGamepadPlaysExactlyLikeTheKeyboard)
          199, 260, -1, -1},
         // A third of the way to a corner (8485 from the centre, each axis only 6000 of it)
         // is the stick's diagonal, as a quarter along one axis is that direction.
-        {"a gentle diagonal", "2 F2 down\n3 F2 up\n200 Right down\n200 Up down\n"
-                              "260 Right up\n260 Up up\n",
+        {"a gentle diagonal",
+         "2 F2 down\n3 F2 up\n200 Right down\n200 Up down\n"
+         "260 Right up\n260 Up up\n",
          "2 F2 down\n3 F2 up\n200 PadLeftX 6000\n200 PadLeftY -6000\n"
          "260 PadLeftX 0\n260 PadLeftY 0\n",
          198, 250, 1, -1},

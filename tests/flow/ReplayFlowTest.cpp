@@ -32,8 +32,9 @@ TEST(ReplayFlow, ARecordingReplaysFromTheProgressItCarries)
     // Esc and the title with Esc.
     r.WriteFile("Starcatch.ini", "; mine\r\n[Info]\r\nPlayMaxStage=2\r\n");
     RecordThenReplay(r, 400,
-                     CPilot::Tap(5, "Left") + CPilot::Tap(8, "F2") + "170 Down down\n200 Down up\n" +
-                         CPilot::Tap(230, "Esc") + CPilot::Tap(300, "Esc"));
+                     CPilot::Tap(5, "Left") + CPilot::Tap(8, "F2") +
+                         "170 Down down\n200 Down up\n" + CPilot::Tap(230, "Esc") +
+                         CPilot::Tap(300, "Esc"));
     EXPECT_EQ(r.Frames().at(200).at("stage").get<int>(), 1);
     EXPECT_TRUE(r.Frames().back().at("quit").get<bool>());
 }
@@ -107,7 +108,8 @@ TEST(ReplayFlow, RecordingsTheGameCannotReplayAreRefusedWithTheirLine)
         CRunner r;
         EXPECT_EQ(r.Run(30, c.strText), 2) << c.strText.substr(0, 200);
         EXPECT_NE(r.Stderr().find("keys.txt: " + c.strError), std::string::npos)
-            << c.strText.substr(0, 200) << "\n" << r.Stderr();
+            << c.strText.substr(0, 200) << "\n"
+            << r.Stderr();
         EXPECT_TRUE(r.Frames().empty());
     }
 }

@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     const std::string strText(reinterpret_cast<const char*>(lpData), nSize);
     CReplayFile replay;
     std::string strError;
-    if (!replay.Parse(strText, strError) ? strError.rfind("line ", 0) != 0
-                                         : !replay.GetScript().GetEvents().empty() &&
-                                               replay.GetScript().GetEvents().back().nFrame >
-                                                   replay.GetFrameCount())
+    if (!replay.Parse(strText, strError)
+            ? strError.rfind("line ", 0) != 0
+            : !replay.GetScript().GetEvents().empty() &&
+                  replay.GetScript().GetEvents().back().nFrame > replay.GetFrameCount())
     {
         std::abort();
     }

@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     display.Load(SettingsPath(), strDisplay);
     input.Load(SettingsPath(), strInput);
     const int nKeep = CReplayShelf::ReadKeep(SettingsPath(), strKeep);
-    if (display.m_nScale < 1 || display.m_nScale > CDisplaySettings::kMaxScale ||
-        nKeep < 0 || nKeep > CReplayShelf::kMaxKeep || !OneLine(strDisplay) ||
-        !OneLine(strInput) || !OneLine(strKeep))
+    if (display.m_nScale < 1 || display.m_nScale > CDisplaySettings::kMaxScale || nKeep < 0 ||
+        nKeep > CReplayShelf::kMaxKeep || !OneLine(strDisplay) || !OneLine(strInput) ||
+        !OneLine(strKeep))
     {
         std::abort();
     }

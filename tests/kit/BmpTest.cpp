@@ -1,8 +1,8 @@
+#include "platform/check/CCrc32.h"
 #include "platform/store/CFileLocator.h"
 #include "platform/surface/CDIB32.h"
 #include "tests/CAsOrdinaryUser.h"
 #include "tests/CTempDir.h"
-#include "platform/check/CCrc32.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -395,8 +395,9 @@ TEST_F(BmpSuite, GoodFilesLoadWithTheExpectedPixels)
             continue;
         }
         char acBuf[64];
-        std::snprintf(acBuf, sizeof acBuf, "%dx%d %08x", s.GetWidth(), s.GetHeight(),
-                      CCrc32::Of(s.GetPtr(), static_cast<size_t>(s.GetWidth() * s.GetHeight()) * 4));
+        std::snprintf(
+            acBuf, sizeof acBuf, "%dx%d %08x", s.GetWidth(), s.GetHeight(),
+            CCrc32::Of(s.GetPtr(), static_cast<size_t>(s.GetWidth() * s.GetHeight()) * 4));
         EXPECT_EQ(acBuf, it->second) << strName;
         ++nChecked;
     }

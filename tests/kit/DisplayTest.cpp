@@ -51,8 +51,8 @@ TEST(DisplayLayout, TheLargestWholeScaleCentredOrTheAspectWhereNoneFits)
         {1280, 720, {320, 120, 640, 480}, {160, 0, 960, 720}},
         {1600, 900, {480, 210, 640, 480}, {200, 0, 1200, 900}},
         {1280, 800, {320, 160, 640, 480}, {107, 0, 1066, 800}},
-        {1024, 600, {192, 60, 640, 480}, {192, 60, 640, 480}},     // 80 %: whole
-        {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}},  // 89 %: whole
+        {1024, 600, {192, 60, 640, 480}, {192, 60, 640, 480}},    // 80 %: whole
+        {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}}, // 89 %: whole
         {3840, 2160, {640, 120, 2560, 1920}, {640, 120, 2560, 1920}},
         {2560, 1600, {320, 80, 1920, 1440}, {320, 80, 1920, 1440}},
     };
@@ -99,7 +99,8 @@ TEST(DisplaySettings, RoundTripAndBadFiles)
     EXPECT_TRUE(loaded.Load(strPath, strWarning));
     EXPECT_EQ(loaded.m_nScale, 3);
     EXPECT_TRUE(loaded.m_bFullscreen);
-    EXPECT_EQ(dir.Read("config/starcatch/settings.ini"), "[Display]\nScale=3\nFullscreen=1\nFit=aspect\n");
+    EXPECT_EQ(dir.Read("config/starcatch/settings.ini"),
+              "[Display]\nScale=3\nFullscreen=1\nFit=aspect\n");
     EXPECT_TRUE(loaded.m_bScaleSaved);
 
     const struct

@@ -54,8 +54,9 @@ int main(int argc, char** argv)
             return 1;
         }
         out << strLine << ' ' << w << ' ' << h << '\n';
-        out.write(reinterpret_cast<const char*>(lpPixel),
-                  static_cast<std::streamsize>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
+        out.write(
+            reinterpret_cast<const char*>(lpPixel),
+            static_cast<std::streamsize>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
         ++nTexts;
     }
     std::printf("%d texts drawn with %s\n", nTexts, CFontFace::Get()->GetFile().c_str());

@@ -59,8 +59,7 @@ TEST(FrameScaler, WholeScalesAreExactBlocksWithBlackBarsAndOnlyWhatChangedIsRedr
             for (int x = 0; x < nW && bOk; ++x)
             {
                 const bool bIn = x >= 20 && x < 20 + kW * s && y >= 10 && y < 10 + kH * s;
-                const uint32_t nWant =
-                    bIn ? frame[At((x - 20) / s, (y - 10) / s)] : 0u;
+                const uint32_t nWant = bIn ? frame[At((x - 20) / s, (y - 10) / s)] : 0u;
                 bOk = t.At(x, y) == nWant;
                 EXPECT_EQ(t.At(x, y), nWant) << "scale " << s << " at " << x << ", " << y;
             }
@@ -90,7 +89,8 @@ TEST(FrameScaler, TheAspectFitKeepsEveryGamePixelsSizeWithinOneScreenPixel)
             const int v = static_cast<int>(t.At(x, 400) & 0xFF);
             nLit += v > 0;
             nSum += v;
-            EXPECT_EQ(t.At(x, 400), static_cast<uint32_t>(v) * 0x010101u) << "grey, no colour fringe";
+            EXPECT_EQ(t.At(x, 400), static_cast<uint32_t>(v) * 0x010101u)
+                << "grey, no colour fringe";
         }
         EXPECT_LE(nLit, 3) << "column " << i;
         EXPECT_NEAR(nSum / 255.0, 1.6, 0.05) << "column " << i;

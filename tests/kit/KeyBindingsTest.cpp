@@ -77,27 +77,27 @@ TEST_F(KeyBindingsTest, ChosenKeysReplaceTheDefaultsOfTheirDeviceOnly)
         int nVKey;
         bool bPushes;
     } aCase[] = {
-        {{0x11}, CKeys::kVKeyUp, true},           // W
-        {{kKeypad8}, CKeys::kVKeyUp, true},       // named again
-        {{kUp}, CKeys::kVKeyUp, false},           // a default no longer named
-        {{CPadState::kUp, true}, CKeys::kVKeyUp, true},   // the pad keeps its defaults
+        {{0x11}, CKeys::kVKeyUp, true},                 // W
+        {{kKeypad8}, CKeys::kVKeyUp, true},             // named again
+        {{kUp}, CKeys::kVKeyUp, false},                 // a default no longer named
+        {{CPadState::kUp, true}, CKeys::kVKeyUp, true}, // the pad keeps its defaults
         {{CPadDevice::kStickUp, true}, CKeys::kVKeyUp, true},
-        {{0x1E}, CKeys::kVKeyLeft, true},         // a, in small letters
+        {{0x1E}, CKeys::kVKeyLeft, true}, // a, in small letters
         {{kLeft}, CKeys::kVKeyLeft, false},
         {{kKeypad4}, CKeys::kVKeyLeft, false},
-        {{0x1F}, CKeys::kVKeyF2, true},           // S
+        {{0x1F}, CKeys::kVKeyF2, true}, // S
         {{kF2}, CKeys::kVKeyF2, false},
         {{CPadState::kX, true}, CKeys::kVKeyF2, true},
         {{CPadState::kStart, true}, CKeys::kVKeyF2, false},
         {{kEnter}, CKeys::kVKeySpace, true},
         {{kSpace}, CKeys::kVKeySpace, false},
         {{CPadState::kA, true}, CKeys::kVKeySpace, true},
-        {{kEsc}, CKeys::kVKeyEsc, true},          // the keyboard's defaults stay
+        {{kEsc}, CKeys::kVKeyEsc, true}, // the keyboard's defaults stay
         {{CPadState::kB, true}, CKeys::kVKeyEsc, true},
         {{CPadState::kBack, true}, CKeys::kVKeyEsc, false},
         {{CPadDevice::kStickUp, true}, CKeys::kVKeyRight, true},
         {{CPadState::kRight, true}, CKeys::kVKeyRight, false},
-        {{kDown}, CKeys::kVKeyDown, true},        // not named: as it was
+        {{kDown}, CKeys::kVKeyDown, true}, // not named: as it was
     };
     for (const auto& c : aCase)
     {
@@ -123,9 +123,10 @@ TEST_F(KeyBindingsTest, BadNamesGiveOneLineAndTheDefaults)
     std::string strWarning;
     EXPECT_FALSE(Apply({"Up=W Upp", "Jump=Space", "Down=", "Left=F11", "Right=D", "Back=Q\x01"},
                        strWarning));
-    EXPECT_EQ(strWarning, "left out Up (no key \"Upp\"), \"Jump\" (not an action), Down (no key "
-                          "named), Left (\"F11\" is a display key), Back (no key \"Q\\x01\"), which "
-                          "keep their default keys");
+    EXPECT_EQ(strWarning,
+              "left out Up (no key \"Upp\"), \"Jump\" (not an action), Down (no key "
+              "named), Left (\"F11\" is a display key), Back (no key \"Q\\x01\"), which "
+              "keep their default keys");
     EXPECT_TRUE(Pushes({kUp}, CKeys::kVKeyUp));
     EXPECT_FALSE(Pushes({0x11}, CKeys::kVKeyUp));
     EXPECT_TRUE(Pushes({kDown}, CKeys::kVKeyDown));
@@ -187,13 +188,19 @@ TEST(InputSettings, PauseOnFocusLossAndTheKeysSection)
         bool bWarned;
     } aCase[] = {
         {"no file", "", true, {}, false},
-        {"turned off", "[Display]\nScale=2\nPauseOnFocusLoss=0\n[Keys]\nUp=W\nBack = Q\n", false,
-         {"Up=W", "Back = Q"}, false},
+        {"turned off",
+         "[Display]\nScale=2\nPauseOnFocusLoss=0\n[Keys]\nUp=W\nBack = Q\n",
+         false,
+         {"Up=W", "Back = Q"},
+         false},
         {"on", "[display]\npauseonfocusloss = 1\n", true, {}, false},
         {"out of range", "[Display]\nPauseOnFocusLoss=yes\n[Keys]\nUp=W\n", true, {"Up=W"}, true},
         // Saved "as Unicode" by an editor: UTF-16 with its byte-order mark.
-        {"UTF-16", std::string("\xFF\xFE[\0K\0e\0y\0s\0]\0\n\0U\0p\0=\0W\0\n\0", 26), true,
-         {"Up=W"}, false},
+        {"UTF-16",
+         std::string("\xFF\xFE[\0K\0e\0y\0s\0]\0\n\0U\0p\0=\0W\0\n\0", 26),
+         true,
+         {"Up=W"},
+         false},
     };
     for (const auto& c : aCase)
     {

@@ -45,8 +45,8 @@ TEST(MessageText, AHugeTextMakesABoxOfAFewLinesThatSaysItWasCut)
     {
         strLong += "a\x1b[31mb ";
     }
-    for (const std::string& strText : {strLong, std::string(size_t{1} << 22, '\n') + "x",
-                                       std::string(size_t{1} << 22, 'w')})
+    for (const std::string& strText :
+         {strLong, std::string(size_t{1} << 22, '\n') + "x", std::string(size_t{1} << 22, 'w')})
     {
         const std::vector<std::string> astrLine = Lines(CMessageText::ForBox(strText));
         ASSERT_EQ(astrLine.size(), CMessageText::kBoxLines);

@@ -19,7 +19,8 @@ struct CPauseHost : CFakeHost
     void PresentStill(const CDIB32& picture) override
     {
         CFakeHost::PresentStill(picture);
-        m_adwStill.assign(picture.GetPtr(), picture.GetPtr() + picture.GetWidth() * picture.GetHeight());
+        m_adwStill.assign(picture.GetPtr(),
+                          picture.GetPtr() + picture.GetWidth() * picture.GetHeight());
     }
 };
 
@@ -60,8 +61,8 @@ TEST_F(PauseTest, PPausesAndPResumesWithTheFrameDimmedBesideIt)
 {
     screen.GetSecondary()->Clear(0x00A08010);
     host.m_abKey[CKeys::kP] = true;
-    OnWaits({[&] { host.m_abKey[CKeys::kP] = false; }, [] {},
-             [&] { host.m_abKey[CKeys::kP] = true; }});
+    OnWaits(
+        {[&] { host.m_abKey[CKeys::kP] = false; }, [] {}, [&] { host.m_abKey[CKeys::kP] = true; }});
     ASSERT_TRUE(Top());
     EXPECT_EQ(host.m_nWaits, 3) << "held until P went down again";
     EXPECT_EQ(host.m_nStills, 1);

@@ -201,8 +201,8 @@ TEST(Replay, TheHeaderIsWhatTheGameStartedFromAtItsFirstFrame)
     recorder.SetStartSource([] { return CReplayRecorder::CStart{}; });
     recorder.OnSnapshot(CKeyboardState{}, CPadState{});
     ASSERT_TRUE(recorder.Finish(dir.File("s.keys"), strError)) << strError;
-    EXPECT_EQ(dir.Read("s.keys"), std::string("starcatch-replay ") + CReplayFile::GameVersion() +
-                                      "\nend 1\n");
+    EXPECT_EQ(dir.Read("s.keys"),
+              std::string("starcatch-replay ") + CReplayFile::GameVersion() + "\nend 1\n");
 }
 
 TEST(Replay, AKilledGamesTemporaryGoesAtTheNextStartAndOneInUseStays)
@@ -274,7 +274,10 @@ TEST(ReplayShelf, NamesKeepingAndTheSetting)
     {
         astrOurs.push_back("2026-12-1" + std::to_string(i) + "_2130_stage1.keys");
         dir.Write(astrOurs.back(), "starcatch-replay 1.0.0\nend 0\n");
-        const struct utimbuf times{nStart + i * 60, nStart + i * 60};
+        const struct utimbuf times
+        {
+            nStart + i * 60, nStart + i * 60
+        };
         utime(dir.File(astrOurs.back()).c_str(), &times);
     }
     dir.Write("2026-12-09_2130_stage7-cleared (copy).keys", "renamed, and oldest of all");
@@ -353,7 +356,10 @@ TEST(ReplayShelf, PruningRemovesOnlyTheGamesOwnOlderRecordings)
         for (const auto& [strName, strText, nMinutes] : c.aFile)
         {
             dir.Write(strName, strText);
-            const struct utimbuf times{nNow + nMinutes * 60, nNow + nMinutes * 60};
+            const struct utimbuf times
+            {
+                nNow + nMinutes * 60, nNow + nMinutes * 60
+            };
             utime(dir.File(strName).c_str(), &times);
         }
         testing::internal::CaptureStderr();

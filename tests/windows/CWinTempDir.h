@@ -18,8 +18,9 @@ class CWinTempDir
     {
         static unsigned s_nCount = 0;
         m_path = std::filesystem::temp_directory_path() /
-                 std::filesystem::path(CWinText::Wide(strName + "-" + std::to_string(GetCurrentProcessId()) +
-                                         "-" + std::to_string(++s_nCount)));
+                 std::filesystem::path(CWinText::Wide(strName + "-" +
+                                                      std::to_string(GetCurrentProcessId()) + "-" +
+                                                      std::to_string(++s_nCount)));
         std::filesystem::create_directories(m_path);
     }
     ~CWinTempDir()

@@ -85,8 +85,9 @@ TEST(WindowsProgressFile, AWriteThatCannotBeMadeFailsWithItsReason)
 {
     CWinTempDir dir;
     std::string strWhy;
-    EXPECT_EQ(CProfile::Write("Info", "PlayMaxStage", "4", dir.File("missing\\Starcatch.ini"), strWhy),
-              CProfile::EWrite::Failed);
+    EXPECT_EQ(
+        CProfile::Write("Info", "PlayMaxStage", "4", dir.File("missing\\Starcatch.ini"), strWhy),
+        CProfile::EWrite::Failed);
     EXPECT_FALSE(strWhy.empty());
     // A folder where the file should be is neither read nor replaced.
     std::filesystem::create_directory(CWinText::Wide(dir.File("Starcatch.ini")));

@@ -145,8 +145,8 @@ TEST(WindowsReplay, TheShelfIsInTheApplicationDataAndKeepsTheNewest)
         astrLeft.push_back(CWinText::Utf8(entry.path().filename().wstring()));
     }
     std::sort(astrLeft.begin(), astrLeft.end());
-    EXPECT_EQ(astrLeft, (std::vector<std::string>{strRenamed, astrKept[0], astrKept[1],
-                                                  astrKept[2], "mine.keys"}));
+    EXPECT_EQ(astrLeft, (std::vector<std::string>{strRenamed, astrKept[0], astrKept[1], astrKept[2],
+                                                  "mine.keys"}));
 
     ASSERT_EQ(_wputenv_s(L"APPDATA", L""), 0);
     EXPECT_EQ(CReplayShelf::DefaultDir(), "");

@@ -2,15 +2,15 @@
 
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/headless/CHeadlessHost.h"
-#include "platform/input/CKeyScript.h"
 #include "platform/input/CKeyMap.h"
+#include "platform/input/CKeyScript.h"
 #include "platform/input/CKeys.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayRecorder.h"
 #include "platform/store/CFile.h"
-#include "platform/store/CProfile.h"
 #include "platform/store/CFileLocator.h"
 #include "platform/store/CMessageText.h"
+#include "platform/store/CProfile.h"
 #include "tools/headless/CTraceWriter.h"
 
 #include <algorithm>
@@ -258,8 +258,8 @@ std::string CHeadlessRunner::Usage()
 CHeadlessRunner::EParse CHeadlessRunner::Parse(const std::vector<std::string>& astrArg,
                                                COptions& options, std::string& strError)
 {
-    static const char* const s_apOption[] = {"--frames", "--dump-every", "--keys", "--trace",
-                                             "--dump", "--record"};
+    static const char* const s_apOption[] = {"--frames", "--dump-every", "--keys",
+                                             "--trace",  "--dump",       "--record"};
     for (size_t i = 0; i < astrArg.size(); ++i)
     {
         const std::string& a = astrArg[i];

@@ -1,10 +1,10 @@
 #include "tools/headless/CTraceWriter.h"
 
 #include "platform/actors/CActor.h"
+#include "platform/check/CCrc32.h"
 #include "platform/host/headless/CHeadlessHost.h"
 #include "platform/loop/CSceneSwitcher.h"
 #include "platform/screen/CScreenLayer.h"
-#include "platform/check/CCrc32.h"
 #include "tools/headless/CPngWriter.h"
 
 #include <cerrno>

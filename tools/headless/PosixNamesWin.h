@@ -5,8 +5,8 @@
 // it only through the wide calls.
 #include "platform/store/CWinText.h"
 
-#include <fcntl.h>
 #include <direct.h>
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 

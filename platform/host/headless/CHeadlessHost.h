@@ -28,7 +28,10 @@ class CHeadlessHost : public CHost
     void ShowMessage(const std::string& strTitle, const std::string& strText) override;
 
     // A replay's key bindings, put into the game's key map as the recorded game had them.
-    void SetKeyBindings(std::vector<std::string> astrBinding) { m_astrBinding = std::move(astrBinding); }
+    void SetKeyBindings(std::vector<std::string> astrBinding)
+    {
+        m_astrBinding = std::move(astrBinding);
+    }
     std::vector<std::string> GetKeyBindings() const override { return m_astrBinding; }
     std::string GetKeyBindingsOrigin() const override { return "the recording's keys lines:"; }
 

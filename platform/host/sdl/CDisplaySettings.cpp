@@ -76,7 +76,8 @@ bool CDisplaySettings::Load(const std::string& strPath, std::string& strWarning)
     {
         if (strFit == "whole" || strFit == "aspect")
         {
-            m_eFit = strFit == "whole" ? CDisplayLayout::EFit::kWhole : CDisplayLayout::EFit::kAspect;
+            m_eFit =
+                strFit == "whole" ? CDisplayLayout::EFit::kWhole : CDisplayLayout::EFit::kAspect;
         }
         else
         {
@@ -103,9 +104,10 @@ bool CDisplaySettings::Save(const std::string& strPath, std::string& strError) c
     {
         return false;
     }
-    const CIniText::CKeyValues aKeyValue{{"Scale", std::to_string(m_nScale)},
-                                         {"Fullscreen", m_bFullscreen ? "1" : "0"},
-                                         {"Fit", m_eFit == CDisplayLayout::EFit::kWhole ? "whole" : "aspect"}};
+    const CIniText::CKeyValues aKeyValue{
+        {"Scale", std::to_string(m_nScale)},
+        {"Fullscreen", m_bFullscreen ? "1" : "0"},
+        {"Fit", m_eFit == CDisplayLayout::EFit::kWhole ? "whole" : "aspect"}};
     const auto edit = [&](const std::string& strOld)
     { return CIniText::Apply(strOld, "Display", aKeyValue); };
     // Written by the progress file's rules and within its size, but not through its read

@@ -136,8 +136,8 @@ CFrameScaler::CRect CFrameScaler::Draw(const uint32_t* lpFrame, int nFramePitch,
     CRect rc{std::max(rcFrame.x, 0), std::max(rcFrame.y, 0), 0, 0};
     rc.w = std::min(rcFrame.x + rcFrame.w, m_nFrameWidth) - rc.x;
     rc.h = std::min(rcFrame.y + rcFrame.h, m_nFrameHeight) - rc.y;
-    if (rc.w <= 0 || rc.h <= 0 || m_rcPlace.w <= 0 || !target.lpPixels ||
-        m_rcPlace.x < 0 || m_rcPlace.y < 0 || m_rcPlace.x + m_rcPlace.w > target.nWidth ||
+    if (rc.w <= 0 || rc.h <= 0 || m_rcPlace.w <= 0 || !target.lpPixels || m_rcPlace.x < 0 ||
+        m_rcPlace.y < 0 || m_rcPlace.x + m_rcPlace.w > target.nWidth ||
         m_rcPlace.y + m_rcPlace.h > target.nHeight)
     {
         return {};
@@ -221,9 +221,9 @@ CFrameScaler::CRect CFrameScaler::DrawWhole(const uint32_t* lpFrame, int nFrameP
     {
         const uint32_t* lpSrc = lpFrame + static_cast<std::ptrdiff_t>(y) * nFramePitch;
         const uint32_t* lpOld = m_anShown.data() + static_cast<std::ptrdiff_t>(y) * m_nFrameWidth;
-        uint32_t* lpRow =
-            target.lpPixels + static_cast<std::ptrdiff_t>(m_rcPlace.y + y * s) * target.nPitch +
-            m_rcPlace.x;
+        uint32_t* lpRow = target.lpPixels +
+                          static_cast<std::ptrdiff_t>(m_rcPlace.y + y * s) * target.nPitch +
+                          m_rcPlace.x;
         const int nEnd = rc.x + rc.w;
         int x = rc.x;
         while (x < nEnd)
@@ -296,7 +296,8 @@ void CFrameScaler::DrawSmooth(const uint32_t* lpFrame, int nFramePitch, int nFra
         const int nNext = std::min(row.nIndex + 1, nFrameHeight - 1);
         const uint32_t* lpBottom = lpFrame + static_cast<std::ptrdiff_t>(nNext) * nFramePitch;
         uint32_t* lpOut = target.lpPixels +
-                          static_cast<std::ptrdiff_t>(m_rcPlace.y + y) * target.nPitch + m_rcPlace.x;
+                          static_cast<std::ptrdiff_t>(m_rcPlace.y + y) * target.nPitch +
+                          m_rcPlace.x;
         const uint32_t nRowWeight = static_cast<uint32_t>(row.nWeight);
         for (int x = rcOut.x; x < rcOut.x + rcOut.w; ++x)
         {

@@ -4,8 +4,8 @@
 #include "platform/host/sdl/CSdlDesktop.h"
 #include "platform/host/sdl/CSdlPads.h"
 #include "platform/loop/CAppWindow.h"
-#include "platform/surface/CDIB32.h"
 #include "platform/store/CMessageText.h"
+#include "platform/surface/CDIB32.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -139,8 +139,8 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     }
     // Made at the kept size and place: a hidden window moved later is not always placed again.
     m_nScale = std::clamp(m_Settings.m_nScale, 1, MaxWindowScale());
-    const CDisplayLayout::CRect rcWindow = CDisplayLayout::Centre(
-        rcUsable, options.size_x * m_nScale, options.size_y * m_nScale);
+    const CDisplayLayout::CRect rcWindow =
+        CDisplayLayout::Centre(rcUsable, options.size_x * m_nScale, options.size_y * m_nScale);
     m_lpWindow.reset(SDL_CreateWindow(options.caption.c_str(), rcWindow.x, rcWindow.y, rcWindow.w,
                                       rcWindow.h, nFlags));
     if (!m_lpWindow)
@@ -397,17 +397,17 @@ void CSdlHost::PresentToSurface(const CDIB32& frame)
     if (m_bWholeFrameDue)
     {
         m_Scaler.ClearBars(target);
-        m_Scaler.Draw(frame.GetPtr(), frame.GetWidth(),
-                      {0, 0, frame.GetWidth(), frame.GetHeight()}, target, true);
+        m_Scaler.Draw(frame.GetPtr(), frame.GetWidth(), {0, 0, frame.GetWidth(), frame.GetHeight()},
+                      target, true);
         m_aUpdate.push_back(SDL_Rect{0, 0, lpDraw->w, lpDraw->h});
     }
     else
     {
         for (const CRect& rc : frame.GetChanged())
         {
-            const CDisplayLayout::CRect rcOut = m_Scaler.Draw(
-                frame.GetPtr(), frame.GetWidth(), {rc.left, rc.top, rc.Width(), rc.Height()},
-                target);
+            const CDisplayLayout::CRect rcOut =
+                m_Scaler.Draw(frame.GetPtr(), frame.GetWidth(),
+                              {rc.left, rc.top, rc.Width(), rc.Height()}, target);
             if (rcOut.w > 0 && rcOut.h > 0)
             {
                 m_aUpdate.push_back(SDL_Rect{rcOut.x, rcOut.y, rcOut.w, rcOut.h});
@@ -422,9 +422,8 @@ void CSdlHost::PresentToSurface(const CDIB32& frame)
             SDL_BlitSurface(lpDraw, &rc, lpTarget, &rcTo);
         }
     }
-    if (m_aUpdate.empty() ||
-        SDL_UpdateWindowSurfaceRects(m_lpWindow.get(), m_aUpdate.data(),
-                                     static_cast<int>(m_aUpdate.size())) == 0)
+    if (m_aUpdate.empty() || SDL_UpdateWindowSurfaceRects(m_lpWindow.get(), m_aUpdate.data(),
+                                                          static_cast<int>(m_aUpdate.size())) == 0)
     {
         m_bWholeFrameDue = false;
     }

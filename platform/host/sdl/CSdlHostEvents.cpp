@@ -30,8 +30,7 @@ bool CSdlHost::PumpEvents()
     {
         if (ev.type == SDL_TEXTINPUT && !pump.bKeyWasDisplay && m_lpWindow)
         {
-            const CDisplayKeys::EAction e =
-                CDisplayKeys::FromText(ev.text.text, pump.bKeyWithAlt);
+            const CDisplayKeys::EAction e = CDisplayKeys::FromText(ev.text.text, pump.bKeyWithAlt);
             if (e != CDisplayKeys::EAction::kNone)
             {
                 ChangeDisplay(e == CDisplayKeys::EAction::kLarger ? +1 : -1, false);
