@@ -94,8 +94,8 @@ DisplayIcon=REG_SZ $dir\\Starcatch.exe
 InstallLocation=REG_SZ $dir
 UninstallString=REG_SZ \"$dir\\Uninstall.exe\"
 QuietUninstallString=REG_SZ \"$dir\\Uninstall.exe\" /S
-URLInfoAbout=REG_SZ https://starcatch.github.io
-HelpLink=REG_SZ https://starcatch.github.io
+URLInfoAbout=REG_SZ $dir\\README.txt
+HelpLink=REG_SZ $dir\\README.txt
 NoModify=REG_DWORD 0x1
 NoRepair=REG_DWORD 0x1"
 while IFS='=' read -r name expected; do
