@@ -21,7 +21,6 @@ own_prefix
 replays="$roaming/Starcatch/replays"
 
 # The game's visible top-level windows: the 640 x 480 field, and any other is a message box.
-windows() { xdotool search --onlyvisible --name '^Starcatch$' 2>/dev/null || true; }
 boxes() {
   local w g
   for w in $(windows); do
@@ -62,24 +61,6 @@ dismiss_box() {
     sleep 0.1
   done
   return 1
-}
-# GAME_PID: Esc to the title, Esc again to end, one press at a time; the game's exit code.
-end_game() {
-  local w
-  for _ in $(seq 20); do
-    kill -0 "$1" 2>/dev/null || break
-    w=$(windows | head -n 1)
-    [ -n "$w" ] && { xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w" 2>/dev/null || true; }
-    xdotool key Escape
-    for _ in $(seq 20); do
-      kill -0 "$1" 2>/dev/null || break
-      sleep 0.1
-    done
-  done
-  kill -0 "$1" 2>/dev/null && fail "the game did not end"
-  local status=0
-  wait "$1" || status=$?
-  return "$status"
 }
 crcs() { # TRACE: the CRC of every frame presented
   python3 -c 'import json,sys

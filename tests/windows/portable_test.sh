@@ -26,14 +26,7 @@ printf '10 F2 down\n12 F2 up\n' >"$tmp/hl/keys.txt"
 convert "$tmp/dump/frame-00600.png" -depth 8 "rgb:$tmp/want.rgb"
 
 start_x
-if [ ! -e "$WINEPREFIX/system.reg" ]; then
-  wineboot -i </dev/null >/dev/null 2>&1
-  wineserver -w
-fi
-wineserver -p </dev/null >/dev/null 2>&1
-wineboot </dev/null >/dev/null 2>&1
-roaming=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' | head -n 1)
-[ -n "$roaming" ] || fail "the Wine prefix has no AppData/Roaming"
+own_prefix
 rm -rf "$roaming/Starcatch"
 
 (cd "$game_dir" && exec wine ./Starcatch.exe >"$tmp/game.log" 2>&1) &
@@ -66,17 +59,7 @@ done
 tr -d '\r' <"$game_dir/settings.ini" 2>/dev/null | grep -qx 'Scale=2' ||
   fail "no settings beside the program: $(ls -A "$game_dir")"
 
-for _ in $(seq 10); do
-  kill -0 "$game" 2>/dev/null || break
-  xdotool key Escape
-  for _ in $(seq 20); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-done
-status=0
-wait "$game" || status=$?
-[ "$status" = 0 ] || fail "the game ended with $status: $(cat "$tmp/game.log")"
+end_game "$game" || fail "the game ended with $?: $(cat "$tmp/game.log")"
 rec=$(find "$game_dir/replays" -maxdepth 1 -name '20*.keys' 2>/dev/null)
 [ -n "$rec" ] && [ "$(echo "$rec" | wc -l)" = 1 ] || fail "not one recording beside the program"
 [ ! -e "$roaming/Starcatch" ] || fail "the portable game wrote into %APPDATA%: $(ls -A "$roaming/Starcatch")"

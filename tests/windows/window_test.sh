@@ -62,17 +62,7 @@ done
 [ "$same" = 1 ] || fail "the window never showed the runner's frozen field"
 
 # Esc to the title, Esc again to end: one press at a time, until the game has ended.
-for _ in $(seq 10); do
-  kill -0 "$game" 2>/dev/null || break
-  xdotool key Escape
-  for _ in $(seq 20); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-done
-status=0
-wait "$game" || status=$?
-[ "$status" = 0 ] || fail "the game ended with $status: $(cat "$tmp/game.log")"
+end_game "$game" || fail "the game ended with $?: $(cat "$tmp/game.log")"
 
 # The game's recording: one, named as on Linux, replayed by the runner to the window's frames.
 rec=$(find "$replays" -maxdepth 1 -name '20*.keys' | sort)

@@ -21,3 +21,23 @@ own_prefix() {
   roaming=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' | head -n 1)
   [ -n "$roaming" ] || fail "the Wine prefix has no AppData/Roaming"
 }
+# The game's visible windows.
+windows() { xdotool search --onlyvisible --name '^Starcatch$' 2>/dev/null || true; }
+# GAME_PID: Esc to the title, Esc again to end, one press at a time; the game's exit code.
+end_game() {
+  local w
+  for _ in $(seq 20); do
+    kill -0 "$1" 2>/dev/null || break
+    w=$(windows | head -n 1)
+    [ -n "$w" ] && { xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w" 2>/dev/null || true; }
+    xdotool key Escape
+    for _ in $(seq 20); do
+      kill -0 "$1" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  kill -0 "$1" 2>/dev/null && fail "the game did not end"
+  local status=0
+  wait "$1" || status=$?
+  return "$status"
+}
