@@ -6,6 +6,7 @@
 #include <vector>
 
 class CDIB32;
+class CPauseMenu;
 struct WindowOptions;
 
 // Time source of the frame timer: a monotonic 64-bit millisecond clock and a sleep.
@@ -89,6 +90,13 @@ class CHost : public CClock
     virtual std::vector<std::string> GetKeyBindings() const { return {}; }
     // Where those lines come from, as a warning about them names it.
     virtual std::string GetKeyBindingsOrigin() const { return "settings.ini: [Keys]"; }
+    // Grows by one each time GetKeyBindings changes while the game runs (the options screen,
+    // or a recording that noted a change): the game then maps its keys again at once.
+    virtual unsigned GetKeyBindingsVersion() const { return 0; }
+    // What a pause by hand shows, nullptr for a plain dimmed picture.
+    virtual CPauseMenu* GetPauseMenu() { return nullptr; }
+    // A tap or click on the picture since the last call, in the 640 x 480 frame's pixels.
+    virtual bool TakeTap(int& /*nX*/, int& /*nY*/) { return false; }
 
     // Memory the host shows without a copy (a window's own surface), for the screen to draw
     // the next frames straight into; nullptr where there is none. Before the host lets go of
