@@ -2,7 +2,9 @@
 
 #include "platform/loop/CStdStreams.h"
 #include "platform/loop/CUsagePlaces.h"
+#include "platform/loop/CUsageText.h"
 #include "platform/store/CMessageText.h"
+#include "platform/store/CSettingsTable.h"
 
 #include <cstdio>
 #include <string>
@@ -101,6 +103,10 @@ const char* CCommandLine::Usage()
         "  F11 or Alt+Enter          full screen at the largest whole scale, or back\n"
         "  Alt+Plus, Alt+Minus       the window at 1x, 2x, 3x ...\n"
         "\n";
-    static const std::string s_strUsage = std::string(lpKeys) + CUsagePlaces::Text();
+    // The settings from their table: a new row is in --help as it is in the file.
+    static const std::string s_strUsage =
+        std::string(lpKeys) + "Settings in settings.ini (a value out of range is ignored):\n" +
+        CUsageText::Settings(CUsageText::EForm::kTerminal, CSettingInfo::kDesktop) + "\n" +
+        CUsagePlaces::Text();
     return s_strUsage.c_str();
 }
