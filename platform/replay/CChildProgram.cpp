@@ -102,9 +102,8 @@ bool CChildProgram::Start(const std::string& strProgram, const std::vector<std::
         return false;
     }
     pid_t nPid = 0;
-    const int nError =
-        posix_spawn(&nPid, strProgram.c_str(), &actions.m_Actions, &attr.m_Attr, alpArgv.data(),
-                    environ);
+    const int nError = posix_spawn(&nPid, strProgram.c_str(), &actions.m_Actions, &attr.m_Attr,
+                                   alpArgv.data(), environ);
     if (nError != 0)
     {
         strError = "cannot start " + strProgram + ": " + std::strerror(nError);

@@ -63,8 +63,7 @@ bool CChildProgram::Wait(uint32_t nMilliseconds, int& nCode)
             return false;
         }
         DWORD nExit = 0;
-        m_nExitCode =
-            GetExitCodeProcess(Handle(m_nProcess), &nExit) ? static_cast<int>(nExit) : -1;
+        m_nExitCode = GetExitCodeProcess(Handle(m_nProcess), &nExit) ? static_cast<int>(nExit) : -1;
         CloseHandle(Handle(m_nProcess));
         m_nProcess = 0;
         m_bRunning = false;

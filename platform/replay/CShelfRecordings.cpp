@@ -25,8 +25,8 @@ bool CShelfRecordings::Describe(const std::string& strName, CEntry& entry)
         return false;
     }
     entry.strId = strName;
-    entry.strWhen = strName.substr(0, 10) + " " + strName.substr(11, 2) + ":" +
-                    strName.substr(13, 2);
+    entry.strWhen =
+        strName.substr(0, 10) + " " + strName.substr(11, 2) + ":" + strName.substr(13, 2);
     // What follows the date: title, ending, or stageN with -cleared or -failed, then -K where
     // the name was taken, then .keys.
     std::string strRest = strName.substr(kDateLength + 1);

@@ -69,7 +69,7 @@ TEST(ChildProgram, EachArgumentArrivesWholeAndTheExitCodeComesBack)
 {
     CEcho echo("3");
     echo.LetEnd();
-    const std::vector<std::string> astrArg = {"--replay", "a b.keys", "",       "say \"hi\"",
+    const std::vector<std::string> astrArg = {"--replay", "a b.keys", "",      "say \"hi\"",
                                               "C:\\x\\",  "ゲーム",   "$(id)", "*"};
     CChildProgram child;
     std::string strError;
@@ -195,7 +195,8 @@ TEST(ShelfRecordings, WhatCannotBePlayedIsSaid)
     CFakeHost host;
     std::string strError;
     CRecordingList::CEntry entry{"../" + strName, "", ""};
-    EXPECT_FALSE(CShelfRecordings(host, replays.Path(), STARCATCH_CHILD_ECHO).Play(entry, strError));
+    EXPECT_FALSE(
+        CShelfRecordings(host, replays.Path(), STARCATCH_CHILD_ECHO).Play(entry, strError));
     EXPECT_NE(strError.find("not a recording of the replays folder"), std::string::npos);
 
     entry.strId = strName;
@@ -204,6 +205,7 @@ TEST(ShelfRecordings, WhatCannotBePlayedIsSaid)
 
     CEcho echo("2");
     echo.LetEnd();
-    EXPECT_FALSE(CShelfRecordings(host, replays.Path(), STARCATCH_CHILD_ECHO).Play(entry, strError));
+    EXPECT_FALSE(
+        CShelfRecordings(host, replays.Path(), STARCATCH_CHILD_ECHO).Play(entry, strError));
     EXPECT_NE(strError.find("ended with 2"), std::string::npos) << strError;
 }

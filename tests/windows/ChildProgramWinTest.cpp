@@ -33,8 +33,8 @@ TEST(WindowsChildProgram, ArgumentsArriveWholeFromAFolderBeyondAscii)
     ASSERT_EQ(_wputenv_s(L"STARCATCH_CHILD_HOLD", CWinText::Wide(out.File("go")).c_str()), 0);
     ASSERT_EQ(_wputenv_s(L"STARCATCH_CHILD_EXIT", L"3"), 0);
     out.Write("go", "");
-    const std::vector<std::string> astrArg = {"--replay", dir.File("リプレイ 1.keys"), "",
-                                              "say \"hi\"", "C:\\x\\", "%PATH%", "a^b&c"};
+    const std::vector<std::string> astrArg = {
+        "--replay", dir.File("リプレイ 1.keys"), "", "say \"hi\"", "C:\\x\\", "%PATH%", "a^b&c"};
     CChildProgram child;
     std::string strError;
     ASSERT_TRUE(child.Start(strEcho, astrArg, strError)) << strError;
@@ -53,8 +53,8 @@ TEST(WindowsChildProgram, ArgumentsArriveWholeFromAFolderBeyondAscii)
     EXPECT_FALSE(child.IsRunning());
     EXPECT_FALSE(child.Start(dir.File("none.exe"), {}, strError));
     EXPECT_NE(strError.find("none.exe"), std::string::npos) << strError;
-    for (const wchar_t* lpName : {L"STARCATCH_CHILD_ECHO", L"STARCATCH_CHILD_HOLD",
-                                  L"STARCATCH_CHILD_EXIT"})
+    for (const wchar_t* lpName :
+         {L"STARCATCH_CHILD_ECHO", L"STARCATCH_CHILD_HOLD", L"STARCATCH_CHILD_EXIT"})
     {
         _wputenv_s(lpName, L"");
     }
