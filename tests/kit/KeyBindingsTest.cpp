@@ -6,6 +6,7 @@
 #include "platform/input/CPadDevice.h"
 #include "platform/store/CIniText.h"
 #include "tests/CFakeHost.h"
+#include "tests/CTestActions.h"
 #include "tests/CTempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ struct CKey
 
 struct KeyBindingsTest : ::testing::Test
 {
+    CTestActions actions;
     CPadHost host;
     CKeyMap keys{&host};
     KeyBindingsTest() { keys.MapKey(CKeys::kVKeyF2, keys.GetDevice(0), kF2); }
