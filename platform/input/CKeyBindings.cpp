@@ -84,9 +84,9 @@ bool CKeyBindings::Parse(const std::vector<std::string>& astrLine, std::string& 
         }
         const size_t nEq = strLine.find('=');
         const std::string strAction = Trim(strLine.substr(0, nEq));
-        const auto itAction =
-            std::find_if(aAction.begin(), aAction.end(), [&](const CGameAction& a)
-                         { return CKeys::SameName(strAction, a.lpName); });
+        const auto itAction = std::find_if(aAction.begin(), aAction.end(),
+                                           [&](const CGameAction& a)
+                                           { return CKeys::SameName(strAction, a.lpName); });
         if (itAction == aAction.end())
         {
             LeaveOut(CMessageText::Quoted("", strAction) + " (not an action)");

@@ -33,8 +33,8 @@ class CKeyBindings
     {
         std::ptrdiff_t nAction = 0; // its place in the game's table, for the order
         const CGameAction* lpAction = nullptr;
-        std::vector<int> anKey;     // set-1 codes
-        std::vector<int> anPad;     // CPadDevice keys
+        std::vector<int> anKey; // set-1 codes
+        std::vector<int> anPad; // CPadDevice keys
     };
     std::vector<CBinding> m_aBinding;
 };

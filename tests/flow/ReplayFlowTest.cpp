@@ -102,8 +102,8 @@ TEST(ReplayFlow, AGamePlayedAcrossAChangeOfKeysReplaysExactly)
     ASSERT_GT(p, 0);
     const auto At = [p](int n) { return std::to_string(p + n); };
     const std::string strScript = strStart + At(5) + " keys Up = W\n" + At(10) + " W down\n" +
-                                  At(20) + " W up\n" + At(30) + " keys\n" + At(40) +
-                                  " W down\n" + At(50) + " W up\n";
+                                  At(20) + " W up\n" + At(30) + " keys\n" + At(40) + " W down\n" +
+                                  At(50) + " W up\n";
     RecordThenReplay(r, p + 60, strScript);
     EXPECT_LT(PlayerY(r, p + 19), PlayerY(r, p + 9));
     EXPECT_EQ(PlayerY(r, p + 49), PlayerY(r, p + 39));

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     if (!replay.Parse(strText, strError)
             ? strError.rfind("line ", 0) != 0
             : (!replay.GetScript().GetEvents().empty() &&
-                   replay.GetScript().GetEvents().back().nFrame > replay.GetFrameCount()) ||
+               replay.GetScript().GetEvents().back().nFrame > replay.GetFrameCount()) ||
                   (!replay.GetScript().GetBindingChanges().empty() &&
                    replay.GetScript().GetBindingChanges().back().nFrame > replay.GetFrameCount()))
     {

@@ -85,6 +85,6 @@ TEST(ActionTable, EachActionIsOneOfItsOwnAndBindable)
         EXPECT_TRUE(bindings.Parse({std::string(action.lpName) + " = W PadX"}, strWarning))
             << action.lpName << ": " << strWarning;
     }
-    EXPECT_EQ(astrName, (std::set<std::string>{"Up", "Down", "Left", "Right", "Start", "GoOn",
-                                               "Back"}));
+    EXPECT_EQ(astrName,
+              (std::set<std::string>{"Up", "Down", "Left", "Right", "Start", "GoOn", "Back"}));
 }

@@ -6,8 +6,8 @@
 #include "platform/input/CPadDevice.h"
 #include "platform/store/CIniText.h"
 #include "tests/CFakeHost.h"
-#include "tests/CTestActions.h"
 #include "tests/CTempDir.h"
+#include "tests/CTestActions.h"
 
 #include <gtest/gtest.h>
 

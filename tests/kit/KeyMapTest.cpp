@@ -80,10 +80,10 @@ TEST_F(KeyMapTest, DefaultMapping)
         int nVKey;
         int nScan;
     } aCase[] = {
-        {CKeys::kVKeyEsc, kEsc},       {CKeys::kVKeyUp, kUp},         {CKeys::kVKeyUp, kKeypad8},
-        {CKeys::kVKeyDown, kDown},     {CKeys::kVKeyDown, kKeypad2},  {CKeys::kVKeyLeft, kLeft},
-        {CKeys::kVKeyLeft, kKeypad4},  {CKeys::kVKeyRight, kRight},   {CKeys::kVKeyRight, kKeypad6},
-        {CKeys::kVKeySpace, kSpace},   {CKeys::kVKeyF2, kF2},         {CKeys::kVKeyPause, kP},
+        {CKeys::kVKeyEsc, kEsc},      {CKeys::kVKeyUp, kUp},        {CKeys::kVKeyUp, kKeypad8},
+        {CKeys::kVKeyDown, kDown},    {CKeys::kVKeyDown, kKeypad2}, {CKeys::kVKeyLeft, kLeft},
+        {CKeys::kVKeyLeft, kKeypad4}, {CKeys::kVKeyRight, kRight},  {CKeys::kVKeyRight, kKeypad6},
+        {CKeys::kVKeySpace, kSpace},  {CKeys::kVKeyF2, kF2},        {CKeys::kVKeyPause, kP},
         {CKeys::kVKeyPause, kPause},
     };
     for (const auto& c : aCase)

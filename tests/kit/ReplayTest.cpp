@@ -155,8 +155,8 @@ TEST(Replay, AChangeOfKeysIsRecordedAtItsFrameAndReplayedThere)
         unsigned nVersion;
         std::vector<std::string> astrBinding;
     } aFrame[] = {
-        {0, {"Back=Q"}}, {0, {"Back=Q"}}, {1, {"Up=W", " Down = S "}},
-        {1, {"Up=W", " Down = S "}}, {2, {}}, {2, {}},
+        {0, {"Back=Q"}}, {0, {"Back=Q"}}, {1, {"Up=W", " Down = S "}}, {1, {"Up=W", " Down = S "}},
+        {2, {}},         {2, {}},
     };
     for (const auto& f : aFrame)
     {
