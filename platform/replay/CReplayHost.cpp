@@ -7,7 +7,7 @@
 CReplayHost::CReplayHost(CHost& host, const CKeyScript& script, uint64_t nFrames,
                          std::vector<std::string> astrBinding)
     : m_Host(host), m_aEvent(script.GetEvents()), m_nFrames(nFrames),
-      m_astrBinding(std::move(astrBinding))
+      m_astrBinding(std::move(astrBinding)), m_aBindingChange(script.GetBindingChanges())
 {
 }
 
@@ -48,6 +48,10 @@ bool CReplayHost::PumpEvents()
             m_bEnded = true;
             return false;
         }
+    }
+    if (CKeyScript::DueBindings(m_aBindingChange, m_nFrame, m_nNextChange, m_astrBinding))
+    {
+        ++m_nBindingsVersion;
     }
     return true;
 }

@@ -37,6 +37,8 @@ class CReplayHost : public CHost
     // The keys as the recorded game had them bound, not as the player's settings now say.
     std::vector<std::string> GetKeyBindings() const override { return m_astrBinding; }
     std::string GetKeyBindingsOrigin() const override { return "the recording's keys lines:"; }
+    // Moves at each frame whose "FRAME keys" lines change the bindings.
+    unsigned GetKeyBindingsVersion() const override { return m_nBindingsVersion; }
 
     uint64_t GetFrame() const { return m_nFrame; }
 
@@ -52,4 +54,7 @@ class CReplayHost : public CHost
     CKeyboardState m_abKey{};
     CPadState m_Pad{};
     std::vector<std::string> m_astrBinding;
+    std::vector<CKeyScript::CBindingChange> m_aBindingChange;
+    size_t m_nNextChange = 0;
+    unsigned m_nBindingsVersion = 0;
 };

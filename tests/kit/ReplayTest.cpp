@@ -120,6 +120,53 @@ TEST(Replay, HeldFramesAreNotRecorded)
     EXPECT_NE(strText.find("\n2 Up down\n3 Up up\nend 4\n"), std::string::npos) << strText;
 }
 
+TEST(Replay, AChangeOfKeysIsRecordedAtItsFrameAndReplayedThere)
+{
+    // The script's own "keys" lines, the second frame's apart, stand for the options screen.
+    CTempDir dir;
+    CKeyScript script;
+    std::string strError;
+    ASSERT_TRUE(script.Parse("3 keys Up=W\n3 A down\n3 keys  Down = S \n5 keys\n", strError));
+    CHeadlessHost host(script, 6);
+    CKeyMap map(&host);
+    CReplayRecorder recorder;
+    ASSERT_TRUE(recorder.Start(dir.Path(), nullptr, strError));
+    CKeyMap::SetHook(&recorder);
+    for (unsigned nVersion = 0; host.PumpEvents(); map.Refresh())
+    {
+        if (host.GetKeyBindingsVersion() != nVersion)
+        {
+            nVersion = host.GetKeyBindingsVersion();
+            CKeyMap::NoteKeyBindings(host.GetKeyBindings());
+        }
+    }
+    CKeyMap::SetHook(nullptr);
+    ASSERT_TRUE(recorder.Finish(dir.File("r.keys"), strError));
+    const std::string strText = dir.Read("r.keys");
+    EXPECT_NE(strText.find("\n3 keys Up=W\n3 keys  Down = S \n3 A down\n5 keys\nend 6\n"),
+              std::string::npos)
+        << strText;
+    CReplayFile replay;
+    ASSERT_TRUE(replay.Parse(strText, strError)) << strError;
+    CFakeHost window;
+    CReplayHost replayHost(window, replay.GetScript(), replay.GetFrameCount(), {"Back=Q"});
+    const struct
+    {
+        unsigned nVersion;
+        std::vector<std::string> astrBinding;
+    } aFrame[] = {
+        {0, {"Back=Q"}}, {0, {"Back=Q"}}, {1, {"Up=W", " Down = S "}}, {1, {"Up=W", " Down = S "}},
+        {2, {}},         {2, {}},
+    };
+    for (const auto& f : aFrame)
+    {
+        ASSERT_TRUE(replayHost.PumpEvents());
+        EXPECT_EQ(replayHost.GetKeyBindingsVersion(), f.nVersion) << replayHost.GetFrame();
+        EXPECT_EQ(replayHost.GetKeyBindings(), f.astrBinding) << replayHost.GetFrame();
+    }
+    EXPECT_FALSE(replayHost.PumpEvents());
+}
+
 TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
 {
     CTempDir dir;
