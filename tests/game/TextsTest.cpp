@@ -1,6 +1,7 @@
 // The README's tables and the manual page's sections say what the settings table and the
 // game's actions say. STARCATCH_UPDATE_TEXTS=1 writes them from the tables instead, after a
 // change of a table (CONTRIBUTING.md, Tests).
+#include "Starcatch/CActionTable.h"
 #include "platform/loop/CUsageText.h"
 #include "platform/store/CSettingsTable.h"
 
@@ -54,8 +55,11 @@ struct CBlock
 
 TEST(Texts, TheReadmeAndTheManualPageSayWhatTheTablesSay)
 {
+    CActionTable::Install();
     const unsigned nBoth = CSettingInfo::kDesktop | CSettingInfo::kPage;
     const CBlock aBlock[] = {
+        {"README.md", "keys", CUsageText::Keys(EForm::kMarkdown)},
+        {"packaging/starcatch.6.in", "keys", CUsageText::Keys(EForm::kRoff)},
         {"README.md", "settings", CUsageText::Settings(EForm::kMarkdown, nBoth)},
         {"packaging/starcatch.6.in", "settings",
          CUsageText::Settings(EForm::kRoff, CSettingInfo::kDesktop)},
