@@ -14,7 +14,7 @@ namespace
 using EForm = CUsageText::EForm;
 constexpr size_t kColumn = 28; // where --help's second column starts
 constexpr size_t kWidth = 80;
-// A space that --help's lines are not broken at, a space in every text.
+// A space --help never breaks a line at ("[Keys] Up"), a plain space in every text made.
 constexpr char kTie = '\x01';
 
 // An action's default keys or pad buttons by their names, apart by ", ".
@@ -52,8 +52,7 @@ std::string Code(const std::string& strNames)
     return strOut;
 }
 
-// Text for roff: a backslash written as one, a line never starting with a control character,
-// and a minus sign as a hyphen only where it joins words.
+// Text for roff: a backslash written as one, a line never starting with a control character.
 std::string Roff(const std::string& strText)
 {
     std::string strOut;
@@ -66,6 +65,13 @@ std::string Roff(const std::string& strText)
         strOut.insert(0, "\\&");
     }
     return strOut;
+}
+
+// The text without its ties.
+std::string Untied(std::string strText)
+{
+    std::replace(strText.begin(), strText.end(), kTie, ' ');
+    return strText;
 }
 
 // Two columns as --help lays them out: the left one, then the right one from kColumn (on the
@@ -102,15 +108,7 @@ std::string Columns(const std::string& strLeft, const std::string& strRight)
         nLine += strWord.size();
         i = nEnd + 1;
     }
-    std::replace(strOut.begin(), strOut.end(), kTie, ' ');
-    return strOut + "\n";
-}
-
-// The text without its ties.
-std::string Untied(std::string strText)
-{
-    std::replace(strText.begin(), strText.end(), kTie, ' ');
-    return strText;
+    return Untied(strOut) + "\n";
 }
 
 struct CKeyRow
