@@ -78,7 +78,7 @@ set(layers
   # pictures and the screen; keys; the face; the frames' CRC and PNG
   "starcatch_surface starcatch_input starcatch_font_locator starcatch_frame_dump"
   "starcatch_host starcatch_text starcatch_loop starcatch_actors" # the seam's code; text; loop
-  "starcatch_kit"                                        # the kit's rooms but text and hosts
+  "starcatch_kit starcatch_menu"            # the kit's rooms but text and hosts; the pause menu
   "starcatch_host_headless starcatch_host_sdl starcatch_host_browser starcatch_replay" # hosts
   "starcatch_game"                                       # the game
   "starcatch_runner starcatch_stb_write starcatch_picgen") # the entry points' and tools' libraries
