@@ -36,7 +36,11 @@ std::string Join(const std::vector<int>& an, bool bPad)
     std::string str;
     for (int n : an)
     {
-        str += (str.empty() ? "" : " ") + CKeyChoices::KeyName(bPad, n);
+        if (!str.empty())
+        {
+            str += ' ';
+        }
+        str += CKeyChoices::KeyName(bPad, n);
     }
     return str;
 }
@@ -201,7 +205,12 @@ std::vector<std::string> CKeyChoices::ToLines() const
         std::string strLine = std::string(GetAction(n).lpName) + "=";
         const std::string strKeys = choice.bKeysGiven ? Join(choice.anKey, false) : "";
         const std::string strPad = choice.bPadGiven ? Join(choice.anPad, true) : "";
-        strLine += strKeys + (strKeys.empty() || strPad.empty() ? "" : " ") + strPad;
+        strLine += strKeys;
+        if (!strKeys.empty() && !strPad.empty())
+        {
+            strLine += ' ';
+        }
+        strLine += strPad;
         astrLine.push_back(std::move(strLine));
     }
     astrLine.insert(astrLine.end(), m_astrKept.begin(), m_astrKept.end());

@@ -3,6 +3,7 @@
 #include "platform/input/CKeys.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -105,8 +106,8 @@ std::string CSettingSteps::Step(const CSettingInfo& info, const std::string& str
     {
         const std::vector<std::string> astr = Words(info.lpChoices);
         const auto it = std::find(astr.begin(), astr.end(), strValue);
-        const long nCount = static_cast<long>(astr.size());
-        const long nAt = it == astr.end() ? 0 : it - astr.begin();
+        const std::ptrdiff_t nCount = std::ssize(astr);
+        const std::ptrdiff_t nAt = it == astr.end() ? 0 : it - astr.begin();
         return astr[static_cast<size_t>((nAt + nDirection + nCount) % nCount)];
     }
     case CSettingInfo::EType::kInt:
