@@ -3,6 +3,9 @@
 #include "platform/text/CFont.h"
 
 #include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -10,12 +13,13 @@ namespace
 constexpr CRect kPanel{72, 36, 568, 444};
 constexpr int kBorder = 2;
 constexpr int kTitleY = 52;
-constexpr int kFirstRowY = 104;
-constexpr int kRowHeight = 32;
+constexpr int kFirstRowY = 100;
+constexpr int kRowHeight = 31;
 constexpr int kLabelX = 100;
 constexpr int kValueX = 360;
 constexpr int kValueRight = 540;
-constexpr int kNoteY = 404;
+constexpr int kNoteY = 388;
+constexpr size_t kNoteLines = 3;
 constexpr int kTitleSize = 26;
 constexpr int kRowSize = 18;
 constexpr int kNoteSize = 14;
@@ -38,6 +42,53 @@ void DrawText(CDIB32& picture, const std::string& strText, int x, int y, int nSi
     font.SetWeight(nWeight);
     font.SetText("%s", strText.c_str());
     font.Draw(picture, x, y);
+}
+
+int TextWidth(const std::string& strText, int nSize)
+{
+    CFont font;
+    font.SetSize(nSize);
+    font.SetText("%s", strText.c_str());
+    int nWidth = 0, nHeight = 0;
+    font.GetSize(nWidth, nHeight);
+    return nWidth;
+}
+
+// The note's lines (its own, then cut at spaces to nWidth), at most kNoteLines of them.
+std::string Wrap(const std::string& strText, int nWidth)
+{
+    std::vector<std::string> astrLine;
+    std::istringstream paragraphs(strText);
+    for (std::string strParagraph; std::getline(paragraphs, strParagraph);)
+    {
+        std::istringstream words(strParagraph);
+        std::string strLine;
+        for (std::string strWord; words >> strWord;)
+        {
+            const std::string strWider = strLine.empty() ? strWord : strLine + " " + strWord;
+            if (!strLine.empty() && TextWidth(strWider, kNoteSize) > nWidth)
+            {
+                astrLine.push_back(strLine);
+                strLine = strWord;
+            }
+            else
+            {
+                strLine = strWider;
+            }
+        }
+        astrLine.push_back(strLine);
+    }
+    astrLine.resize(std::min(astrLine.size(), kNoteLines));
+    std::string strOut;
+    for (const std::string& strLine : astrLine)
+    {
+        if (!strOut.empty())
+        {
+            strOut += '\n';
+        }
+        strOut += strLine;
+    }
+    return strOut;
 }
 
 void DrawFrame(CDIB32& picture)
@@ -87,7 +138,8 @@ void CMenuPainter::Draw(const CDIB32& still, const CMenuPage& page, CDIB32& pict
                      page.nValueX ? page.nValueX : kValueX, y, kRowSize, dwColor);
         }
     }
-    DrawText(picture, page.strNote, kLabelX, kNoteY, kNoteSize, kNoteColor);
+    DrawText(picture, Wrap(page.strNote, kPanel.right - kBorder - 12 - kLabelX), kLabelX, kNoteY,
+             kNoteSize, kNoteColor);
 }
 
 int CMenuPainter::HitTest(int x, int y, int& nSide) const

@@ -219,7 +219,10 @@ void COptionsMenu::Show()
         // The window tests follow the menu by these lines.
         const CMenuPage::CRow& row = page.aRow[page.nCursor];
         std::string strLine = page.strTitle + ": " + row.strLabel;
-        strLine += row.strValue.empty() ? "" : " = " + row.strValue;
+        if (!row.strValue.empty())
+        {
+            strLine += " = " + row.strValue;
+        }
         if (strLine != m_strLogged)
         {
             std::fprintf(stderr, "starcatch: menu %s\n", strLine.c_str());

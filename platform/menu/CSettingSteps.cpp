@@ -18,6 +18,7 @@ struct CLabel
 constexpr CLabel s_aLabel[] = {
     {"Display", "Scale", "Window scale"},   {"Display", "Fullscreen", "Full screen"},
     {"Display", "Fit", "Full screen fit"},  {"Display", "PauseOnFocusLoss", "Pause on focus loss"},
+    {"Page", "Fit", "Field fit"},
     {"Replays", "Keep", "Recordings kept"},
 };
 

@@ -165,7 +165,7 @@ struct MenuTest : ::testing::Test
 // The centre of a row on the screen as the painter lays it out.
 constexpr int RowY(int nRow)
 {
-    return 104 + nRow * 32 + 10;
+    return 100 + nRow * 31 + 10;
 }
 } // namespace
 

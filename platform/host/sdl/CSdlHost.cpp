@@ -261,6 +261,7 @@ void CSdlHost::Present(const CDIB32& frame)
     {
         m_lpStill.reset(); // the game goes on: its frame replaces the still picture whole
         m_bWholeFrameDue = true;
+        m_aTap.clear();
     }
     m_lpLastFrame = &frame;
     if (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED)

@@ -7,8 +7,10 @@
 #include "platform/host/sdl/CPointerHider.h"
 #include "platform/host/sdl/CScreenWatcher.h"
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -35,6 +37,8 @@ class CSdlHost : public CHost
     void SetInstanceLock(CInstanceLock* lpLock) { m_lpLock = lpLock; }
     // Whether display changes are saved to the settings file (a replay writes nothing).
     void KeepSettings(bool bKeep) { m_bKeepSettings = bKeep; }
+    // What a pause by hand shows (the entry point makes it); nullptr for the plain picture.
+    void UseMenu(CPauseMenu* lpMenu) { m_lpMenu = lpMenu; }
 
     // Whether a window can be opened at all, before the game takes its single-copy lock:
     // false with the reason when there is no display. Once it has said yes, ShowMessage shows
@@ -62,6 +66,8 @@ class CSdlHost : public CHost
     bool WaitEvents() override;
     void PresentStill(const CDIB32& picture) override;
     std::vector<std::string> GetKeyBindings() const override { return m_Input.m_astrKeys; }
+    CPauseMenu* GetPauseMenu() override { return m_lpMenu; }
+    bool TakeTap(int& nX, int& nY) override;
 
     // Set-1 scan code (0x80 added for extended keys) of an SDL scancode, 0 when it has none.
     static int ToScanCode(int nSdlScancode);
@@ -105,6 +111,8 @@ class CSdlHost : public CHost
     // Once a second: the usable area; a window that no longer fits steps down, centred.
     void WatchScreen();
     void UpdatePointer(bool bMoved);
+    // A left click on the still picture, as a tap in the frame's pixels.
+    void HandleClick(int nX, int nY);
 
     struct CWindowDeleter
     {
@@ -157,4 +165,6 @@ class CSdlHost : public CHost
     bool m_bFocusLost = false;
     std::unique_ptr<CDIB32> m_lpStill;
     bool m_bWaiting = false;
+    CPauseMenu* m_lpMenu = nullptr;
+    std::deque<std::pair<int, int>> m_aTap; // clicks on the still picture, oldest first
 };
