@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string strDir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(strDir, ec);
     CDIB32 still;
     std::string strError;
     if (!PlayToFrame(still, strError))
