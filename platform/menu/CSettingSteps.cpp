@@ -16,10 +16,9 @@ struct CLabel
     const char* lpLabel;
 };
 constexpr CLabel s_aLabel[] = {
-    {"Display", "Scale", "Window scale"},   {"Display", "Fullscreen", "Full screen"},
-    {"Display", "Fit", "Full screen fit"},  {"Display", "PauseOnFocusLoss", "Pause on focus loss"},
-    {"Page", "Fit", "Field fit"},
-    {"Replays", "Keep", "Recordings kept"},
+    {"Display", "Scale", "Window scale"},  {"Display", "Fullscreen", "Full screen"},
+    {"Display", "Fit", "Full screen fit"}, {"Display", "PauseOnFocusLoss", "Pause on focus loss"},
+    {"Page", "Fit", "Field fit"},          {"Replays", "Keep", "Recordings kept"},
 };
 
 // The step up from n.

@@ -6,6 +6,8 @@
 #include "platform/menu/CSettingSteps.h"
 #include "platform/store/CSettings.h"
 #include "tests/CFakeHost.h"
+#include "tests/CTempDir.h"
+#include "tests/CTestActions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +18,6 @@ namespace
 using EResult = CPauseMenu::EResult;
 using EScreen = COptionsMenu::EScreen;
 
-// The game's actions as the game hands them over (their defaults as the key map has them).
-constexpr CGameAction s_aAction[] = {
-    {"Up",
-     CKeys::kVKeyUp,
-     {CKeys::kUp, CKeys::kKeypad8},
-     {CPadState::kUp, CPadDevice::kStickUp, -1},
-     "up"},
-    {"Down",
-     CKeys::kVKeyDown,
-     {CKeys::kDown, CKeys::kKeypad2},
-     {CPadState::kDown, CPadDevice::kStickDown, -1},
-     "down"},
-    {"Left",
-     CKeys::kVKeyLeft,
-     {CKeys::kLeft, CKeys::kKeypad4},
-     {CPadState::kLeft, CPadDevice::kStickLeft, -1},
-     "left"},
-    {"Right",
-     CKeys::kVKeyRight,
-     {CKeys::kRight, CKeys::kKeypad6},
-     {CPadState::kRight, CPadDevice::kStickRight, -1},
-     "right"},
-    {"Start", CKeys::kVKeyF2, {CKeys::kF2}, {CPadState::kStart, -1}, "start"},
-    {"GoOn", CKeys::kVKeySpace, {CKeys::kSpace}, {CPadState::kA, -1}, "go on"},
-    {"Back", CKeys::kVKeyEsc, {CKeys::kEsc}, {CPadState::kBack, -1}, "back"},
-};
 constexpr int kW = 0x11;
 constexpr int kX = 0x2D;
 
@@ -95,6 +71,7 @@ struct CMenuHost : CFakeHost
 
 struct MenuTest : ::testing::Test
 {
+    CTempDir dir;
     CMenuHost host;
     CKeyMap keys{&host};
     CSettings settings;
@@ -105,7 +82,9 @@ struct MenuTest : ::testing::Test
 
     MenuTest()
     {
-        CGameActions::Set(s_aAction);
+        CGameActions::Set(CTestActions::kTable);
+        std::string strWarning;
+        EXPECT_TRUE(settings.Load(dir.File("settings.ini"), strWarning)) << strWarning;
         still.CreateSurface(640, 480);
         still.Clear(0x00203040);
         menu.Open(still);
@@ -265,6 +244,9 @@ TEST_F(MenuTest, EveryOptionChangesWhatItSaysAndIsSavedAtOnce)
         const std::string strAfter = CSettingSteps::Step(info, strBefore, 1);
         EXPECT_EQ(settings.Get(info.lpSection, info.lpKey), strAfter) << strLabel;
         EXPECT_EQ(settings.GetChangeCount(), nChanges + 1) << strLabel;
+        EXPECT_NE(dir.Read("settings.ini").find(std::string(info.lpKey) + "=" + strAfter),
+                  std::string::npos)
+            << "saved at once: " << dir.Read("settings.ini");
         EXPECT_EQ(menu.GetPage().aRow[nRow].strValue, CSettingSteps::ValueText(info, strAfter));
         Key(CKeys::kLeft);
         EXPECT_EQ(settings.Get(info.lpSection, info.lpKey),
@@ -330,6 +312,8 @@ TEST_F(MenuTest, KeysAreRemappedRefusedCancelledAndRestored)
     Key(kW);
     EXPECT_FALSE(menu.IsCapturing());
     EXPECT_EQ(settings.GetKeyLines(), std::vector<std::string>{"Up=W"});
+    EXPECT_NE(dir.Read("settings.ini").find("[Keys]\nUp=W\n"), std::string::npos)
+        << dir.Read("settings.ini");
     EXPECT_EQ(menu.GetPage().aRow[0].strValue, "W / PadUp PadStickUp");
     DownTo("GoOn");
     const struct

@@ -6,16 +6,20 @@
 #include "platform/surface/CDIB32.h"
 #include "tests/CEnv.h"
 #include "tests/CTempDir.h"
+#include "tests/CTestActions.h"
 #include "tests/CVirtualPad.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace
 {
 using EResult = CPauseMenu::EResult;
 
-struct SdlMenuTest : ::testing::Test
+struct SdlMenuWindow : ::testing::Test
 {
     CEnv env;
     CTempDir dir;
@@ -27,7 +31,13 @@ struct SdlMenuTest : ::testing::Test
 
     void SetUp() override
     {
-        env.Set("SDL_VIDEODRIVER", "offscreen");
+        // A pad and the keyboard count only for the focused window, which needs a window
+        // system: tests/display/menu_pad_test.sh runs these under an X server of their own.
+        if (!std::getenv("STARCATCH_MENU_WINDOW_TEST"))
+        {
+            GTEST_SKIP() << "run by tests/display/menu_pad_test.sh, under its own X server";
+        }
+        CGameActions::Set(CTestActions::kTable);
         std::string strWarning;
         ASSERT_TRUE(settings.Load(dir.File("settings.ini"), strWarning)) << strWarning;
         host.emplace();
@@ -41,6 +51,13 @@ struct SdlMenuTest : ::testing::Test
         host->UseMenu(&*menu);
         still.CreateSurface(640, 480);
         host->Present(still); // the window is shown with its first frame
+        // The window manager gives the new window the focus (a generous limit: a busy
+        // machine's can be slow).
+        for (int n = 0; n < 400 && SDL_GetKeyboardFocus() != host->GetWindow(); ++n)
+        {
+            host->WaitEvents();
+        }
+        ASSERT_EQ(SDL_GetKeyboardFocus(), host->GetWindow()) << "the window never had the focus";
         host->PresentStill(still);
         menu->Open(still);
     }
@@ -50,6 +67,7 @@ struct SdlMenuTest : ::testing::Test
         keys.reset();
         host.reset();
         CHost::SetCurrent(nullptr);
+        CGameActions::Set({});
     }
     // One wake of the paused loop: the host's events, the keys, the menu.
     EResult Step()
@@ -86,7 +104,7 @@ struct SdlMenuTest : ::testing::Test
 };
 } // namespace
 
-TEST_F(SdlMenuTest, APadAndAClickDriveTheMenuAndAChangeShowsAtOnceAndIsSaved)
+TEST_F(SdlMenuWindow, APadAndAClickDriveTheMenuAndAChangeShowsAtOnceAndIsSaved)
 {
     EXPECT_EQ(host->GetPauseMenu(), &*menu);
     CVirtualPad pad;
@@ -103,7 +121,21 @@ TEST_F(SdlMenuTest, APadAndAClickDriveTheMenuAndAChangeShowsAtOnceAndIsSaved)
     EXPECT_TRUE(settings.GetBool("Display", "Fullscreen"));
     EXPECT_NE(SDL_GetWindowFlags(host->GetWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_NE(dir.Read("settings.ini").find("Fullscreen=1"), std::string::npos);
+    // Keys: Up bound to the pad's X; the game is told the bindings changed.
+    for (int n = 0; n < 10 && Chosen() != "Keys"; ++n)
+    {
+        Button(lpStick, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    }
+    Button(lpStick, SDL_CONTROLLER_BUTTON_A);
+    ASSERT_EQ(menu->GetScreen(), COptionsMenu::EScreen::kKeys);
+    const unsigned nVersion = host->GetKeyBindingsVersion();
+    Button(lpStick, SDL_CONTROLLER_BUTTON_A);
+    Button(lpStick, SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(host->GetKeyBindings(), std::vector<std::string>{"Up=PadX"});
+    Step();
+    EXPECT_EQ(host->GetKeyBindingsVersion(), nVersion + 1);
     // B goes back, and out of the top the game goes on once B is let go.
+    Button(lpStick, SDL_CONTROLLER_BUTTON_B);
     Button(lpStick, SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(menu->GetScreen(), COptionsMenu::EScreen::kTop);
     SDL_JoystickSetVirtualButton(lpStick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);

@@ -3,9 +3,9 @@
 #include "platform/CHost.h"
 #include "platform/host/sdl/CDisplaySettings.h"
 #include "platform/host/sdl/CFrameScaler.h"
-#include "platform/host/sdl/CInputSettings.h"
 #include "platform/host/sdl/CPointerHider.h"
 #include "platform/host/sdl/CScreenWatcher.h"
+#include "platform/store/CSettings.h"
 
 #include <deque>
 #include <memory>
@@ -35,8 +35,12 @@ class CSdlHost : public CHost
 
     // Raise requests from later copies arrive through the lock's channel.
     void SetInstanceLock(CInstanceLock* lpLock) { m_lpLock = lpLock; }
-    // Whether display changes are saved to the settings file (a replay writes nothing).
-    void KeepSettings(bool bKeep) { m_bKeepSettings = bKeep; }
+    // The player's settings, read once by the program and kept alive while the host is (a
+    // replay's are not writable). Without them the host uses the defaults and keeps nothing.
+    void UseSettings(CSettings* lpSettings)
+    {
+        m_lpSettings = lpSettings ? lpSettings : &m_OwnSettings;
+    }
     // What a pause by hand shows (the entry point makes it); nullptr for the plain picture.
     void UseMenu(CPauseMenu* lpMenu) { m_lpMenu = lpMenu; }
 
@@ -65,7 +69,8 @@ class CSdlHost : public CHost
     bool IsInBackground() const override;
     bool WaitEvents() override;
     void PresentStill(const CDIB32& picture) override;
-    std::vector<std::string> GetKeyBindings() const override { return m_Input.m_astrKeys; }
+    std::vector<std::string> GetKeyBindings() const override { return m_lpSettings->GetKeyLines(); }
+    unsigned GetKeyBindingsVersion() const override { return m_nKeyBindingsVersion; }
     CPauseMenu* GetPauseMenu() override { return m_lpMenu; }
     bool TakeTap(int& nX, int& nY) override;
 
@@ -82,6 +87,9 @@ class CSdlHost : public CHost
     // Puts the window in the state the settings ask for, and picks the way to present.
     void ApplyDisplay();
     void ChangeDisplay(int nScaleStep, bool bToggleFullscreen);
+    // A change of the settings made while the game runs (the options): the display shown as
+    // they say at once, and the key bindings' version moved when the keys changed.
+    void FollowSettings();
     // F11, Alt+Enter, Alt+Plus and Alt+Minus: true when the key was one of them.
     bool HandleDisplayKey(const SDL_KeyboardEvent& key);
     int DisplayIndex() const;
@@ -138,11 +146,14 @@ class CSdlHost : public CHost
     CKeyboardState m_abLatched{};   // keys that went down since the last snapshot
     CKeyboardState m_abSwallowed{}; // display keys, held: hidden from the key map
     std::unique_ptr<CSdlPads> m_lpPads;
+    CSettings m_OwnSettings;
+    CSettings* m_lpSettings = &m_OwnSettings;
     CDisplaySettings m_Settings; // what the player chose, kept as chosen
     int m_nScale = 1;            // the window's scale now: the chosen one where it fits
-    std::string m_strSettingsPath;
-    bool m_bKeepSettings = true;
     bool m_bSettingsReported = false;
+    unsigned m_nSettingsSeen = 0; // the settings' change count last followed
+    std::vector<std::string> m_astrKeysSeen;
+    unsigned m_nKeyBindingsVersion = 0;
     unsigned m_nPumps = 0;
     uint32_t* m_lpBoundPixels = nullptr; // the window surface's pixels, lent to the screen
     bool m_bSurfaceOk = false;           // the window has a surface to copy 1x frames into
@@ -161,7 +172,6 @@ class CSdlHost : public CHost
     bool m_bPointerShown = true;
     // Pausing: the focus went to another window; the picture shown while the game stands
     // still; inside WaitEvents.
-    CInputSettings m_Input;
     bool m_bFocusLost = false;
     std::unique_ptr<CDIB32> m_lpStill;
     bool m_bWaiting = false;

@@ -85,11 +85,40 @@ void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
     ApplyDisplay();
     PresentLastFrame();
     std::string strError;
-    if (m_bKeepSettings && !m_Settings.Save(m_strSettingsPath, strError) && !m_bSettingsReported)
+    if (!m_Settings.Save(*m_lpSettings, strError) && !m_bSettingsReported)
     {
         m_bSettingsReported = true;
         std::fprintf(stderr, "starcatch: the display settings are not kept: %s\n",
                      strError.c_str());
+    }
+}
+
+void CSdlHost::FollowSettings()
+{
+    const unsigned nChanges = m_lpSettings->GetChangeCount();
+    if (nChanges == m_nSettingsSeen)
+    {
+        return;
+    }
+    m_nSettingsSeen = nChanges;
+    if (m_lpSettings->GetKeyLines() != m_astrKeysSeen)
+    {
+        m_astrKeysSeen = m_lpSettings->GetKeyLines();
+        ++m_nKeyBindingsVersion;
+    }
+    // The display keys' own changes are already shown: only another's is applied.
+    CDisplaySettings chosen = m_Settings;
+    chosen.Read(*m_lpSettings);
+    if (chosen.m_nScale == m_Settings.m_nScale &&
+        chosen.m_bFullscreen == m_Settings.m_bFullscreen && chosen.m_eFit == m_Settings.m_eFit)
+    {
+        return;
+    }
+    m_Settings = chosen;
+    if (m_lpWindow)
+    {
+        ApplyDisplay();
+        PresentLastFrame();
     }
 }
 

@@ -15,6 +15,7 @@
 bool CSdlHost::PumpEvents()
 {
     ++m_nPumps;
+    FollowSettings();
     // Minimised, the game reads every key and pad as up anyway: the window system is asked
     // every third frame, which still sees a restore or a close within a tenth of a second.
     const bool bMinimised =
@@ -203,9 +204,8 @@ void CSdlHost::HandleClick(int nX, int nY)
     }
     const int nPx = static_cast<int>(static_cast<int64_t>(nX) * nPixelW / nW);
     const int nPy = static_cast<int>(static_cast<int64_t>(nY) * nPixelH / nH);
-    const CDisplayLayout::EFit eFit = m_Settings.m_bFullscreen && !m_lpTexture
-                                          ? m_Settings.m_eFit
-                                          : CDisplayLayout::EFit::kWhole;
+    const CDisplayLayout::EFit eFit =
+        m_Settings.m_bFullscreen && !m_lpTexture ? m_Settings.m_eFit : CDisplayLayout::EFit::kWhole;
     int nScale = 0;
     const CDisplayLayout::CRect rc = CDisplayLayout::Place(nPixelW, nPixelH, eFit, nScale);
     if (rc.w <= 0 || rc.h <= 0 || nPx < rc.x || nPy < rc.y || nPx >= rc.x + rc.w ||
@@ -213,9 +213,8 @@ void CSdlHost::HandleClick(int nX, int nY)
     {
         return; // on the bars
     }
-    m_aTap.emplace_back(
-        static_cast<int>(static_cast<int64_t>(nPx - rc.x) * m_nFrameWidth / rc.w),
-        static_cast<int>(static_cast<int64_t>(nPy - rc.y) * m_nFrameHeight / rc.h));
+    m_aTap.emplace_back(static_cast<int>(static_cast<int64_t>(nPx - rc.x) * m_nFrameWidth / rc.w),
+                        static_cast<int>(static_cast<int64_t>(nPy - rc.y) * m_nFrameHeight / rc.h));
 }
 
 bool CSdlHost::TakeTap(int& nX, int& nY)
@@ -236,6 +235,6 @@ int CSdlHost::ToScanCode(int nSdlScancode)
 
 bool CSdlHost::IsInBackground() const
 {
-    return m_Input.m_bPauseOnFocusLoss && m_lpWindow && m_bShown &&
+    return m_lpSettings->GetBool("Display", "PauseOnFocusLoss") && m_lpWindow && m_bShown &&
            (m_bFocusLost || (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0);
 }
