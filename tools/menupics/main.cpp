@@ -21,8 +21,8 @@
 namespace
 {
 // A game started by F2 and steered right, paused at this frame.
-constexpr uint64_t kFrames = 150;
-constexpr const char* kScript = "10 F2 down\n11 F2 up\n100 Right down\n";
+constexpr uint64_t kFrames = 240;
+constexpr const char* kScript = "10 F2 down\n11 F2 up\n215 Right down\n";
 
 // Recordings to show: the list is what a player of a few evenings would have.
 struct CSampleList final : CRecordingList
