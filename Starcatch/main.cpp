@@ -10,8 +10,11 @@
 #include "platform/loop/CProgramArgs.h"
 #include "platform/loop/CStdStreams.h"
 #include "platform/menu/COptionsMenu.h"
+#include "platform/replay/CChildProgram.h"
 #include "platform/replay/CGameRecording.h"
 #include "platform/replay/CReplayFile.h"
+#include "platform/replay/CReplayShelf.h"
+#include "platform/replay/CShelfRecordings.h"
 #include "platform/store/CSettings.h"
 
 #include <cstdio>
@@ -54,8 +57,10 @@ int Replay(CSdlHost& host, CDesktopStart& start, CSettings& settings, const std:
 int Play(CSdlHost& host, CSettings& settings)
 {
     UseSettings(host, settings);
-    // The pause menu: its options change these settings, shown and saved at once.
-    COptionsMenu menu(settings, CSettingInfo::kDesktop, nullptr, &host);
+    // The pause menu: its options change these settings, shown and saved at once; its
+    // recordings are the replays folder's, each played by this program as --replay plays it.
+    CShelfRecordings recordings(host, CReplayShelf::DefaultDir(), CChildProgram::OwnPath());
+    COptionsMenu menu(settings, CSettingInfo::kDesktop, &recordings, &host);
     host.UseMenu(&menu);
     CGameRecording recording;
     recording.Start(host, settings, CApp::GetIniPath());

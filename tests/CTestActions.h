@@ -4,19 +4,30 @@
 #include "platform/input/CKeys.h"
 #include "platform/input/CPadDevice.h"
 
-// The game's actions as the game hands them over, their defaults as the key map has them, for
-// the kit's tests that need a table without the game.
-struct CTestActions
+// A game's actions for the kit's own tests, handed to the kit while the object lives: the
+// game's names, virtual keys and default keys, so the cases press what a player presses.
+class CTestActions
 {
-    // clang-format off
-    static constexpr CGameAction kTable[] = {
-        {"Up", CKeys::kVKeyUp, {CKeys::kUp, CKeys::kKeypad8}, {CPadState::kUp, CPadDevice::kStickUp, -1}, "up"},
-        {"Down", CKeys::kVKeyDown, {CKeys::kDown, CKeys::kKeypad2}, {CPadState::kDown, CPadDevice::kStickDown, -1}, "down"},
-        {"Left", CKeys::kVKeyLeft, {CKeys::kLeft, CKeys::kKeypad4}, {CPadState::kLeft, CPadDevice::kStickLeft, -1}, "left"},
-        {"Right", CKeys::kVKeyRight, {CKeys::kRight, CKeys::kKeypad6}, {CPadState::kRight, CPadDevice::kStickRight, -1}, "right"},
-        {"Start", CKeys::kVKeyF2, {CKeys::kF2}, {CPadState::kStart, -1}, "start"},
-        {"GoOn", CKeys::kVKeySpace, {CKeys::kSpace}, {CPadState::kA, -1}, "go on"},
-        {"Back", CKeys::kVKeyEsc, {CKeys::kEsc}, {CPadState::kBack, -1}, "back"},
+  public:
+    CTestActions() { CGameActions::Set(s_aAction); }
+    ~CTestActions() { CGameActions::Set({}); }
+    CTestActions(const CTestActions&) = delete;
+    CTestActions& operator=(const CTestActions&) = delete;
+
+  private:
+    using K = CKeys;
+    using P = CPadDevice;
+    static constexpr CGameAction s_aAction[] = {
+        {"Up", K::kVKeyUp, {K::kUp, K::kKeypad8}, {P::kButtonUp, P::kStickUp, -1}, ""},
+        {"Down", K::kVKeyDown, {K::kDown, K::kKeypad2}, {P::kButtonDown, P::kStickDown, -1}, ""},
+        {"Left", K::kVKeyLeft, {K::kLeft, K::kKeypad4}, {P::kButtonLeft, P::kStickLeft, -1}, ""},
+        {"Right",
+         K::kVKeyRight,
+         {K::kRight, K::kKeypad6},
+         {P::kButtonRight, P::kStickRight, -1},
+         ""},
+        {"Start", K::kVKeyF2, {K::kF2}, {P::kButtonStart, -1}, ""},
+        {"GoOn", K::kVKeySpace, {K::kSpace}, {P::kButtonA, -1}, ""},
+        {"Back", K::kVKeyEsc, {K::kEsc}, {P::kButtonBack, -1}, ""},
     };
-    // clang-format on
 };

@@ -71,6 +71,7 @@ struct CMenuHost : CFakeHost
 
 struct MenuTest : ::testing::Test
 {
+    CTestActions actions;
     CTempDir dir;
     CMenuHost host;
     CKeyMap keys{&host};
@@ -82,14 +83,12 @@ struct MenuTest : ::testing::Test
 
     MenuTest()
     {
-        CGameActions::Set(CTestActions::kTable);
         std::string strWarning;
         EXPECT_TRUE(settings.Load(dir.File("settings.ini"), strWarning)) << strWarning;
         still.CreateSurface(640, 480);
         still.Clear(0x00203040);
         menu.Open(still);
     }
-    ~MenuTest() override { CGameActions::Set({}); }
     EResult Refresh()
     {
         keys.Refresh();

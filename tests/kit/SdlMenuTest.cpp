@@ -21,6 +21,7 @@ using EResult = CPauseMenu::EResult;
 
 struct SdlMenuWindow : ::testing::Test
 {
+    CTestActions actions;
     CEnv env;
     CTempDir dir;
     CSettings settings;
@@ -37,7 +38,6 @@ struct SdlMenuWindow : ::testing::Test
         {
             GTEST_SKIP() << "run by tests/display/menu_pad_test.sh, under its own X server";
         }
-        CGameActions::Set(CTestActions::kTable);
         std::string strWarning;
         ASSERT_TRUE(settings.Load(dir.File("settings.ini"), strWarning)) << strWarning;
         host.emplace();
@@ -67,7 +67,6 @@ struct SdlMenuWindow : ::testing::Test
         keys.reset();
         host.reset();
         CHost::SetCurrent(nullptr);
-        CGameActions::Set({});
     }
     // One wake of the paused loop: the host's events, the keys, the menu.
     EResult Step()

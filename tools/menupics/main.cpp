@@ -83,16 +83,23 @@ int main(int argc, char** argv)
     CSettings settings;
     CSampleList list;
     COptionsMenu menu(settings, CSettingInfo::kDesktop, &list, &host);
-    // Each picture after its keys: Down, Enter ... from the top.
+    // Each picture after its keys: Down, Enter ... from the top, on the screen it names.
+    using EScreen = COptionsMenu::EScreen;
     const struct
     {
         const char* lpName;
+        EScreen eScreen;
         std::vector<int> anScan;
     } aShot[] = {
-        {"menu-top", {CKeys::kDown}},
-        {"menu-options", {CKeys::kEnter}},
-        {"menu-keys", {CKeys::kUp, CKeys::kEnter, CKeys::kDown, CKeys::kEnter}},
-        {"menu-recordings", {CKeys::kEsc, CKeys::kEsc, CKeys::kDown, CKeys::kEnter}},
+        {"menu-top", EScreen::kTop, {CKeys::kDown}},
+        {"menu-options", EScreen::kOptions, {CKeys::kEnter}},
+        // Up round to Back, Up to Keys; Down to the second action, waiting for its key.
+        {"menu-keys",
+         EScreen::kKeys,
+         {CKeys::kUp, CKeys::kUp, CKeys::kEnter, CKeys::kDown, CKeys::kEnter}},
+        {"menu-recordings",
+         EScreen::kRecordings,
+         {CKeys::kEsc, CKeys::kEsc, CKeys::kEsc, CKeys::kDown, CKeys::kEnter}},
     };
     menu.Open(still);
     for (const auto& shot : aShot)
@@ -100,6 +107,11 @@ int main(int argc, char** argv)
         for (int nScan : shot.anScan)
         {
             host.Press(keys, menu, nScan);
+        }
+        if (menu.GetScreen() != shot.eScreen)
+        {
+            std::fprintf(stderr, "starcatch-menupics: the keys did not lead to %s\n", shot.lpName);
+            return 1;
         }
         const std::string strPath = strDir + "/" + shot.lpName + ".png";
         const CDIB32& picture = menu.GetPicture();
