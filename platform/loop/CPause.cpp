@@ -55,6 +55,8 @@ bool CPause::Hold()
     m_Keys.RestoreSnapshots(aSnapshots);
     if (!bGoesOn)
     {
+        // The frame that paused never runs, as its replay must not either.
+        m_Keys.DropLastSnapshot();
         return false;
     }
     m_Timer.StartNewSlot();

@@ -141,6 +141,28 @@ TEST_F(PauseTest, AClosedWindowEndsThePause)
     EXPECT_FALSE(Top());
 }
 
+TEST_F(PauseTest, AFrameThatPausedAndNeverRanIsDroppedFromTheRecording)
+{
+    struct CDropHook final : CKeyMapHook
+    {
+        int m_nDropped = 0;
+        void OnSnapshotDropped() override { ++m_nDropped; }
+    } hook;
+    CKeyMap::SetHook(&hook);
+    host.m_abKey[CKeys::kP] = true;
+    OnWaits({[&] { host.m_abKey[CKeys::kP] = false; }, [&] { host.m_abKey[CKeys::kP] = true; }});
+    const bool bGoesOn = Top();
+    host.m_abKey[CKeys::kP] = false;
+    host.m_bBackground = true;
+    host.m_nWaits = 0;
+    OnWaits({[&] { host.m_bClosed = true; }});
+    const bool bClosed = Top();
+    CKeyMap::SetHook(nullptr);
+    EXPECT_TRUE(bGoesOn);
+    EXPECT_FALSE(bClosed);
+    EXPECT_EQ(hook.m_nDropped, 1) << "only the frame that never ran";
+}
+
 TEST_F(PauseTest, AHostThatNeverPausesPlaysStraightThrough)
 {
     // The headless runner: a script may press P and the game plays on, frame for frame.
