@@ -210,6 +210,60 @@ test('a recording opened on the page plays to the desktop runner\'s last frame a
   await context.close();
 });
 
+test('settings.ini is kept beside the progress and read before the game starts: keys, touch, pause, scale', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+    isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(origin + '/?log=pause');
+  await firstFrame(page);
+  // Written as the options would, then saved by the page as it saves the progress.
+  await page.evaluate(() => {
+    window.starcatchSettingsSaved = 0;
+    FS.writeFile('/save/settings.ini', '[Display]\nPauseOnFocusLoss=0\n[Page]\nFit=aspect\n[Keys]\nStart=W\nGoOn=G\n');
+  });
+  await page.waitForFunction(() => window.starcatchSettingsSaved > 0, null, { timeout: 30000 });
+  await page.reload();
+  await firstFrame(page);
+  // The touch controls press the bound keys, and say them; so does the help.
+  await page.getByRole('button', { name: 'Start (W)' }).waitFor({ timeout: 30000 });
+  await page.getByRole('button', { name: 'Go on (G)' }).waitFor({ timeout: 30000 });
+  assert.match(await page.locator('#keys-help').textContent(), /\bW: /);
+  // As large as the room allows, not the largest whole scale.
+  assert.ok(await page.evaluate(() => window.starcatchScale > 0 && !Number.isInteger(window.starcatchScale)),
+    `scale ${await page.evaluate(() => window.starcatchScale)}`);
+  // Hidden, the game goes on.
+  await page.evaluate(() => {
+    window.dispatchEvent(new FocusEvent('blur'));
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const frames = await page.evaluate(() => window.starcatchGameFrames);
+  await page.waitForFunction((n) => window.starcatchGameFrames > n + 10, frames, { timeout: 30000 });
+  assert.deepEqual(await page.evaluate(() => window.starcatchLog.filter((l) => /paused/.test(l))), []);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    window.dispatchEvent(new FocusEvent('focus'));
+  });
+  // The bound Start starts a game: the page then keeps its recording.
+  await page.getByRole('button', { name: 'Start (W)' }).tap();
+  await page.waitForFunction(() => window.starcatchRecording, null, { timeout: 60000 });
+  await context.close();
+});
+
+test('settings saved in one tab are taken over by another at once', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
+  const [one, two] = [await context.newPage(), await context.newPage()];
+  for (const page of [one, two]) {
+    await page.goto(origin + '/');
+    await firstFrame(page);
+  }
+  await one.evaluate(() => FS.writeFile('/save/settings.ini', '[Keys]\nBack=Q\n'));
+  await two.getByRole('button', { name: 'Back (Q)' }).waitFor({ timeout: 30000 });
+  assert.equal(await two.evaluate(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' })), '[Keys]\nBack=Q\n');
+  await context.close();
+});
+
 test('at the title each frame puts only the rectangles that changed', async () => {
   const page = await browser.newPage();
   await page.goto(origin + '/');
