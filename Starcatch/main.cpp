@@ -6,20 +6,33 @@
 #include "Starcatch/CStarcatch.h"
 #include "Starcatch/CWindowReplay.h"
 #include "platform/host/sdl/CDesktopStart.h"
-#include "platform/host/sdl/CDisplaySettings.h"
 #include "platform/host/sdl/CSdlHost.h"
 #include "platform/loop/CProgramArgs.h"
 #include "platform/loop/CStdStreams.h"
 #include "platform/replay/CGameRecording.h"
 #include "platform/replay/CReplayFile.h"
+#include "platform/store/CSettings.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace
 {
+// settings.ini, read once for the whole start: the window, the keys, the recordings kept and
+// the options all use this one.
+void UseSettings(CSdlHost& host, CSettings& settings)
+{
+    std::string strWarning;
+    if (!settings.Load(CSettings::DefaultPath(), strWarning))
+    {
+        std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
+    }
+    host.UseSettings(&settings);
+}
+
 // Nothing is written by a replay, not even a display change: it may run beside the game.
-int Replay(CSdlHost& host, CDesktopStart& start, const std::string& strFile)
+int Replay(CSdlHost& host, CDesktopStart& start, CSettings& settings, const std::string& strFile)
 {
     CReplayFile replay;
     std::string strError;
@@ -31,15 +44,17 @@ int Replay(CSdlHost& host, CDesktopStart& start, const std::string& strFile)
     {
         return CDesktopStart::kExitFailed;
     }
-    host.KeepSettings(false);
+    UseSettings(host, settings);
+    settings.SetWritable(false);
     return CWindowReplay::Run(host, replay);
 }
 
 // A game in the window, recorded into the replays folder.
-int Play(CSdlHost& host)
+int Play(CSdlHost& host, CSettings& settings)
 {
+    UseSettings(host, settings);
     CGameRecording recording;
-    recording.Start(host, CDisplaySettings::DefaultPath(), CApp::GetIniPath());
+    recording.Start(host, settings, CApp::GetIniPath());
     CFrameCrcLog crcs;
     CReplayLabel label(crcs.Get());
     CApp::SetFrameObserver(&label);
@@ -65,12 +80,14 @@ int main(int argc, char** argv)
     {
         return nExit;
     }
+    // Made before the host and gone after it: the host holds on to it.
+    CSettings settings;
     CSdlHost host;
     CDesktopStart start(host);
     switch (line.GetAction())
     {
     case CCommandLine::EAction::Replay:
-        return Replay(host, start, line.GetValue());
+        return Replay(host, start, settings, line.GetValue());
     case CCommandLine::EAction::StartupError:
         // The menu's launcher has no terminal to speak to: the game says it where the player
         // looks.
@@ -87,5 +104,5 @@ int main(int argc, char** argv)
     {
         return nExit;
     }
-    return Play(host);
+    return Play(host, settings);
 }

@@ -3,18 +3,13 @@
 #include "platform/CHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayShelf.h"
+#include "platform/store/CSettings.h"
 
 #include <cstdio>
 
-void CGameRecording::Start(CHost& host, const std::string& strSettingsPath,
-                           const std::string& strIniPath)
+void CGameRecording::Start(CHost& host, const CSettings& settings, const std::string& strIniPath)
 {
-    std::string strWarning;
-    m_nKeep = CReplayShelf::ReadKeep(strSettingsPath, strWarning);
-    if (!strWarning.empty())
-    {
-        std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
-    }
+    m_nKeep = settings.GetInt("Replays", "Keep");
     if (m_nKeep == 0)
     {
         return;

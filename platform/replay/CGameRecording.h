@@ -6,6 +6,7 @@
 #include <string>
 
 class CHost;
+class CSettings;
 
 // The window's recording of every game, behind the key map, into the replays folder, unless
 // the settings keep none. What stops it is said once on standard error; the game goes on.
@@ -14,9 +15,9 @@ class CGameRecording
   public:
     CGameRecording() : m_nStart(std::time(nullptr)) {}
 
-    // strSettingsPath: the settings that say how many are kept; strIniPath: the progress file
-    // the game starts from; the host gives the player's key lines in force.
-    void Start(CHost& host, const std::string& strSettingsPath, const std::string& strIniPath);
+    // settings say how many are kept; strIniPath: the progress file the game starts from; the
+    // host gives the player's key lines in force.
+    void Start(CHost& host, const CSettings& settings, const std::string& strIniPath);
     // Keeps the recording under a name that says how far the game got (strHowFar), or drops
     // it when the game never left the title (strHowFar empty); then prunes the folder. What
     // goes wrong is also shown by the host where the player sees no standard error.

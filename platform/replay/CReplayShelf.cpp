@@ -2,17 +2,13 @@
 
 #include "platform/replay/CReplayFile.h"
 #include "platform/store/CFile.h"
-#include "platform/store/CIniText.h"
-#include "platform/store/CMessageText.h"
 #include "platform/store/CUserFolders.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
-constexpr size_t kMaxSettingsFile = 64 * 1024;
 constexpr const char* kSuffix = ".keys";
 
 // Takes n digits (at least one where n is 0) from s at i.
@@ -53,28 +49,6 @@ bool CReplayShelf::Prepare(const std::string& strDir, std::string& strError)
         return false;
     }
     return CUserFolders::Make(strDir, strError);
-}
-
-int CReplayShelf::ReadKeep(const std::string& strSettingsPath, std::string& strWarning)
-{
-    std::string strData, strError, strValue;
-    if (strSettingsPath.empty() ||
-        CFile::ReadWhole(strSettingsPath, kMaxSettingsFile, strData, strError) !=
-            CFile::EOpen::Opened ||
-        !CIniText::FindValue(CIniText::ToText(strData), "Replays", "Keep", strValue))
-    {
-        return kDefaultKeep;
-    }
-    if (strValue.empty() || strValue.size() > 6 ||
-        strValue.find_first_not_of("0123456789") != std::string::npos ||
-        std::atoi(strValue.c_str()) > kMaxKeep)
-    {
-        strWarning = strSettingsPath +
-                     ": ignored what is out of range: Keep=" + CMessageText::Printable(strValue) +
-                     " (0 to " + std::to_string(kMaxKeep) + " recordings)";
-        return kDefaultKeep;
-    }
-    return std::atoi(strValue.c_str());
 }
 
 std::string CReplayShelf::NameFor(const std::string& strDir, time_t nStart,

@@ -12,17 +12,11 @@
 class CReplayShelf
 {
   public:
-    static constexpr int kDefaultKeep = 20;
-    static constexpr int kMaxKeep = 100000;
-
     // The replays folder of CUserFolders (by default ~/.local/share/starcatch/replays); ""
     // when the environment gives none.
     static std::string DefaultDir();
     // Makes the folder and the missing ones above it, the user's own only.
     static bool Prepare(const std::string& strDir, std::string& strError);
-    // How many to keep: [Replays] Keep in the settings file (0 turns recording off). A value
-    // out of range is said in strWarning, and the default kept.
-    static int ReadKeep(const std::string& strSettingsPath, std::string& strWarning);
 
     // "2026-12-18_2130_stage7-cleared.keys": the local time of nStart and strHowFar, with
     // "-2", "-3" ... where the name is taken.

@@ -342,3 +342,48 @@ std::string CIniText::Apply(const std::string& strRaw, const std::string& strSec
     }
     return Encode(decoded, strText);
 }
+
+std::string CIniText::ApplyLines(const std::string& strRaw, const std::string& strSection,
+                                 const std::vector<std::string>& astrLine)
+{
+    const CDecoded decoded = Decode(strRaw);
+    const std::string& s = decoded.strText;
+    const std::string strEol = LineEnd(s);
+    const CLocation loc = Locate(s, strSection, "");
+    std::string strBody;
+    size_t nBegin = s.size(), nEnd = s.size();
+    if (loc.section.bFound)
+    {
+        nBegin = loc.section.line.nNext;
+        nEnd = loc.lastInSection.line.nNext;
+        for (size_t i = nBegin; i < nEnd;)
+        {
+            const CLine line = LineAt(s, i);
+            i = line.nNext;
+            const std::string strLine = Trim(s, line.nBegin, line.nEnd);
+            if (!strLine.empty() && (strLine[0] == ';' || strLine[0] == '#'))
+            {
+                strBody += strLine + strEol;
+            }
+        }
+    }
+    for (const std::string& strLine : astrLine)
+    {
+        strBody += strLine + strEol;
+    }
+    std::string strHead = s.substr(0, nBegin);
+    if (!loc.section.bFound)
+    {
+        if (!strHead.empty() && strHead.back() != '\n' && strHead.back() != '\r' &&
+            strHead.size() > SkipBom(strHead))
+        {
+            strHead += strEol;
+        }
+        strHead += "[" + strSection + "]" + strEol;
+    }
+    else if (loc.section.line.nNext == loc.section.line.nEnd)
+    {
+        strHead += strEol; // the header ends the file
+    }
+    return Encode(decoded, strHead + strBody + s.substr(nEnd));
+}

@@ -34,6 +34,11 @@ class CIniText
     // own encoding, byte for byte the same where nothing changed.
     static std::string Apply(const std::string& strRaw, const std::string& strSection,
                              const CKeyValues& aKeyValue);
+    // The first matching section's lines replaced by astrLine, in the file's own encoding (its
+    // comment lines, starting with ';' or '#', kept before them); the section added at the end
+    // when missing. Every other line stays byte for byte.
+    static std::string ApplyLines(const std::string& strRaw, const std::string& strSection,
+                                  const std::vector<std::string>& astrLine);
     // The line end of a text that has none yet (a new file): the system's own, as its editors
     // write it. A text that has one keeps it.
     static const char* NewLineEnd();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/store/CIniText.h"
+#include "platform/store/CSafeFile.h"
 #include "platform/store/CSettingsTable.h"
 
 #include <map>
@@ -37,13 +39,23 @@ class CSettings
     // could not be read or writing is off (SetWritable: a replay writes nothing).
     bool Set(const char* lpSection, const char* lpKey, const std::string& strValue,
              std::string& strError);
+    // Several keys of one section in one write (the display's keys change together); none is
+    // set unless every one is valid.
+    bool Set(const char* lpSection, const CIniText::CKeyValues& aKeyValue, std::string& strError);
     // Replaces the [Keys] section's lines, written at once as Set is.
     bool SetKeyLines(const std::vector<std::string>& astrLine, std::string& strError);
     void SetWritable(bool bWritable) { m_bWritable = bWritable; }
+    bool IsWritable() const { return m_bWritable; }
     // Counts the changes made by Set and SetKeyLines, so a reader sees one once.
     unsigned GetChangeCount() const { return m_nChanges; }
 
+    // Far more than any settings file holds; a larger one is neither read nor written.
+    static constexpr size_t kMaxFileSize = 64 * 1024;
+
   private:
+    // The change written at once, where it may be.
+    bool Write(const CSafeFile::FEdit& edit, std::string& strError);
+
     std::string m_strPath;
     std::map<std::string, std::string> m_mapGiven; // "Section\nKey" -> valid value from the file
     std::vector<std::string> m_astrKeyLines;

@@ -1,8 +1,6 @@
-// The settings file on arbitrary contents: the display and input choices and the number of
-// recordings kept are read within their ranges, or left at their defaults with one line.
-#include "platform/host/sdl/CDisplaySettings.h"
-#include "platform/host/sdl/CInputSettings.h"
-#include "platform/replay/CReplayShelf.h"
+// The settings file on arbitrary contents: every value is read within its range, or left at
+// its default with one line; a change written to it reads back.
+#include "platform/store/CSettings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -53,17 +51,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     {
         std::abort();
     }
-    CDisplaySettings display;
-    CInputSettings input;
-    std::string strDisplay, strInput, strKeep;
-    display.Load(SettingsPath(), strDisplay);
-    input.Load(SettingsPath(), strInput);
-    const int nKeep = CReplayShelf::ReadKeep(SettingsPath(), strKeep);
-    if (display.m_nScale < 1 || display.m_nScale > CDisplaySettings::kMaxScale || nKeep < 0 ||
-        nKeep > CReplayShelf::kMaxKeep || !OneLine(strDisplay) || !OneLine(strInput) ||
-        !OneLine(strKeep))
+    CSettings settings;
+    std::string strWarning, strError;
+    settings.Load(SettingsPath(), strWarning);
+    for (const CSettingInfo& info : CSettingsTable::Rows())
+    {
+        if (!CSettingsTable::IsValid(info, settings.Get(info.lpSection, info.lpKey)))
+        {
+            std::abort();
+        }
+    }
+    if (!OneLine(strWarning))
     {
         std::abort();
+    }
+    // Whatever the file held, a change is kept and the rest read as before.
+    const std::string strKeep = settings.Get("Replays", "Keep") == "7" ? "8" : "7";
+    const std::vector<std::string> astrKeys = settings.GetKeyLines();
+    if (settings.Set("Replays", "Keep", strKeep, strError))
+    {
+        CSettings again;
+        again.Load(SettingsPath(), strWarning);
+        if (again.Get("Replays", "Keep") != strKeep || again.GetKeyLines() != astrKeys)
+        {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "platform/host/sdl/CPointerHider.h"
 #include "platform/host/sdl/CScreenWatcher.h"
 #include "platform/host/sdl/CSdlPads.h"
-#include "tests/CAsOrdinaryUser.h"
+#include "platform/store/CSettings.h"
 #include "tests/CTempDir.h"
 
 #include <SDL.h>
@@ -80,148 +80,29 @@ TEST(DisplayLayout, TheLargestWholeScaleCentredOrTheAspectWhereNoneFits)
     EXPECT_EQ(CDisplayLayout::MaxWindowScale(600, 400), 1) << "a window is never below 1x";
 }
 
-TEST(DisplaySettings, RoundTripAndBadFiles)
+TEST(DisplaySettings, AViewOfTheSettingsWrittenInOneChange)
 {
     CTempDir dir;
-    const std::string strPath = dir.File("config/starcatch/settings.ini");
-    CDisplaySettings saved;
-    saved.m_nScale = 3;
-    saved.m_bFullscreen = true;
-    std::string strError;
-    ASSERT_TRUE(saved.Save(strPath, strError)) << strError;
-    struct stat st
-    {
-    };
-    ASSERT_EQ(stat(dir.File("config/starcatch").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    CDisplaySettings loaded;
-    std::string strWarning;
-    EXPECT_TRUE(loaded.Load(strPath, strWarning));
-    EXPECT_EQ(loaded.m_nScale, 3);
-    EXPECT_TRUE(loaded.m_bFullscreen);
-    EXPECT_EQ(dir.Read("config/starcatch/settings.ini"),
-              "[Display]\nScale=3\nFullscreen=1\nFit=aspect\n");
-    EXPECT_TRUE(loaded.m_bScaleSaved);
-
-    const struct
-    {
-        const char* lpName;
-        std::string strContent;
-        int nScale;
-        bool bFullscreen;
-        bool bWarned;
-        CDisplayLayout::EFit eFit = CDisplayLayout::EFit::kAspect;
-    } aCase[] = {
-        {"no file", "", 1, false, false},
-        {"other keys", "[Display]\nColour=blue\n", 1, false, false},
-        {"scale 0", "[Display]\nScale=0\nFullscreen=1\n", 1, true, true},
-        {"scale 17", "[Display]\nScale=17\n", 1, false, true},
-        {"scale words", "[Display]\nScale=big\n", 1, false, true},
-        {"scale huge", "[Display]\nScale=99999999999999\n", 1, false, true},
-        {"fullscreen 2", "[Display]\nScale=2\nFullscreen=2\n", 2, false, true},
-        {"binary junk", std::string("\0\xFF[\x01=\n", 6), 1, false, false},
-        {"fit whole", "[Display]\nFit=whole\n", 1, false, false, CDisplayLayout::EFit::kWhole},
-        {"fit bad", "[Display]\nFit=Whole\nScale=2\n", 2, false, true},
-    };
-    for (const auto& c : aCase)
-    {
-        CTempDir d;
-        if (std::string(c.lpName) != "no file")
-        {
-            d.Write("settings.ini", c.strContent);
-        }
-        CDisplaySettings s;
-        std::string strWhy;
-        EXPECT_EQ(s.Load(d.File("settings.ini"), strWhy), !c.bWarned) << c.lpName;
-        EXPECT_EQ(!strWhy.empty(), c.bWarned) << c.lpName << ": " << strWhy;
-        EXPECT_EQ(strWhy.find('\n'), std::string::npos) << c.lpName << ": one line";
-        EXPECT_EQ(s.m_nScale, c.nScale) << c.lpName;
-        EXPECT_EQ(s.m_bFullscreen, c.bFullscreen) << c.lpName;
-        EXPECT_EQ(s.m_eFit, c.eFit) << c.lpName;
-        EXPECT_EQ(s.m_bScaleSaved, c.nScale != 1) << c.lpName;
-    }
-    // Unreadable: a directory in its place, or a file without read rights.
-    CTempDir bad;
-    std::filesystem::create_directory(bad.File("settings.ini"));
-    CDisplaySettings s;
-    std::string strWhy;
-    EXPECT_FALSE(s.Load(bad.File("settings.ini"), strWhy));
-    EXPECT_NE(strWhy.find("is ignored"), std::string::npos) << strWhy;
-    AsOrdinaryUser({dir.Path()},
-                   [&]
-                   {
-                       dir.Write("secret.ini", "[Display]\nScale=2\n");
-                       chmod(dir.File("secret.ini").c_str(), 0);
-                       CDisplaySettings hidden;
-                       std::string strHidden;
-                       EXPECT_FALSE(hidden.Load(dir.File("secret.ini"), strHidden));
-                       EXPECT_EQ(hidden.m_nScale, 1);
-                   });
-}
-
-TEST(DisplaySettings, AUnicodeFileIsReadAndWhatIsIgnoredIsShownWhole)
-{
-    // Saved "as Unicode" by an editor: UTF-16 with a byte-order mark, kept so by a save.
-    std::string strUtf16 = "\xFF\xFE";
-    for (char c : std::string("[Display]\r\nScale=3\r\n"))
-    {
-        strUtf16 += std::string{c, '\0'};
-    }
-    CTempDir dir;
-    dir.Write("settings.ini", strUtf16);
-    CDisplaySettings s;
-    std::string strWarning;
-    EXPECT_TRUE(s.Load(dir.File("settings.ini"), strWarning)) << strWarning;
-    EXPECT_EQ(s.m_nScale, 3);
-    s.m_bFullscreen = true;
-    std::string strError;
-    ASSERT_TRUE(s.Save(dir.File("settings.ini"), strError)) << strError;
-    EXPECT_EQ(dir.Read("settings.ini").compare(0, 2, "\xFF\xFE"), 0);
+    dir.Write("settings.ini", "[Display]\nFit=whole\n");
+    CSettings settings;
+    std::string strWarning, strError;
+    ASSERT_TRUE(settings.Load(dir.File("settings.ini"), strWarning)) << strWarning;
+    CDisplaySettings display;
+    display.m_nScale = 3; // the first start's size, as the host works it out
+    display.Read(settings);
+    EXPECT_EQ(display.m_nScale, 3) << "no scale was saved";
+    EXPECT_FALSE(display.m_bScaleSaved);
+    EXPECT_FALSE(display.m_bFullscreen);
+    EXPECT_EQ(display.m_eFit, CDisplayLayout::EFit::kWhole);
+    display.m_bFullscreen = true;
+    ASSERT_TRUE(display.Save(settings, strError)) << strError;
+    EXPECT_EQ(dir.Read("settings.ini"), "[Display]\nFit=whole\nScale=3\nFullscreen=1\n");
+    EXPECT_EQ(settings.GetChangeCount(), 1u);
     CDisplaySettings again;
-    EXPECT_TRUE(again.Load(dir.File("settings.ini"), strWarning)) << strWarning;
+    again.Read(settings);
+    EXPECT_TRUE(again.m_bScaleSaved);
+    EXPECT_EQ(again.m_nScale, 3);
     EXPECT_TRUE(again.m_bFullscreen);
-    // A NUL would cut the message short, and a long value would fill the terminal.
-    dir.Write("bad.ini", std::string("[Display]\nScale=\0\0x\n", 20) +
-                             "Fullscreen=" + std::string(5000, '1') + "\n");
-    CDisplaySettings bad;
-    EXPECT_FALSE(bad.Load(dir.File("bad.ini"), strWarning));
-    EXPECT_EQ(strWarning, dir.File("bad.ini") +
-                              ": ignored what is out of range: Scale=\\x00\\x00x" +
-                              " Fullscreen=" + std::string(60, '1') + "... (5000 bytes)");
-}
-
-TEST(DisplaySettings, NothingIsMadeOrWrittenInAHomeOfAnotherUsers)
-{
-    if (geteuid() != 0)
-    {
-        GTEST_SKIP() << "a home of another user's needs root";
-    }
-    // Root with a user's HOME: the home itself, or its .config, or our folder in it, is the
-    // user's.
-    for (const char* lpOwned : {"", "/.config", "/.config/starcatch"})
-    {
-        CTempDir home;
-        std::filesystem::create_directories(home.Path() + lpOwned);
-        for (std::string strDir = home.Path() + lpOwned; strDir.size() >= home.Path().size();
-             strDir = strDir.substr(0, strDir.rfind('/')))
-        {
-            ASSERT_EQ(chown(strDir.c_str(), 65534, 65534), 0);
-        }
-        CDisplaySettings s;
-        s.m_nScale = 2;
-        std::string strError;
-        EXPECT_FALSE(s.Save(home.File(".config/starcatch/settings.ini"), strError)) << lpOwned;
-        EXPECT_NE(strError.find("belongs to another user"), std::string::npos) << strError;
-        for (const char* lpDir : {"/.config", "/.config/starcatch"})
-        {
-            struct stat st
-            {
-            };
-            EXPECT_TRUE(stat((home.Path() + lpDir).c_str(), &st) != 0 || st.st_uid == 65534)
-                << lpOwned << ": " << lpDir << " was made as root";
-        }
-        EXPECT_FALSE(std::filesystem::exists(home.File(".config/starcatch/settings.ini")));
-    }
 }
 
 namespace

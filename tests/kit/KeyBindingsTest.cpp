@@ -1,12 +1,10 @@
 #include "platform/input/CKeyBindings.h"
 
-#include "platform/host/sdl/CInputSettings.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "platform/input/CPadDevice.h"
 #include "platform/store/CIniText.h"
 #include "tests/CFakeHost.h"
-#include "tests/CTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -175,46 +173,4 @@ TEST(IniText, SectionLinesAreTheFirstMatchingSectionsLines)
               (std::vector<std::string>{"Up = W", ";c", "Down=S"}));
     EXPECT_TRUE(CIniText::SectionLines(strIni, "Missing").empty());
     EXPECT_TRUE(CIniText::SectionLines("[Keys]", "Keys").empty());
-}
-
-TEST(InputSettings, PauseOnFocusLossAndTheKeysSection)
-{
-    const struct
-    {
-        const char* lpName;
-        std::string strFile;
-        bool bPause;
-        std::vector<std::string> astrKeys;
-        bool bWarned;
-    } aCase[] = {
-        {"no file", "", true, {}, false},
-        {"turned off",
-         "[Display]\nScale=2\nPauseOnFocusLoss=0\n[Keys]\nUp=W\nBack = Q\n",
-         false,
-         {"Up=W", "Back = Q"},
-         false},
-        {"on", "[display]\npauseonfocusloss = 1\n", true, {}, false},
-        {"out of range", "[Display]\nPauseOnFocusLoss=yes\n[Keys]\nUp=W\n", true, {"Up=W"}, true},
-        // Saved "as Unicode" by an editor: UTF-16 with its byte-order mark.
-        {"UTF-16",
-         std::string("\xFF\xFE[\0K\0e\0y\0s\0]\0\n\0U\0p\0=\0W\0\n\0", 26),
-         true,
-         {"Up=W"},
-         false},
-    };
-    for (const auto& c : aCase)
-    {
-        CTempDir dir;
-        if (!c.strFile.empty())
-        {
-            dir.Write("settings.ini", c.strFile);
-        }
-        CInputSettings settings;
-        std::string strWarning;
-        EXPECT_EQ(settings.Load(dir.File("settings.ini"), strWarning), !c.bWarned) << c.lpName;
-        EXPECT_EQ(settings.m_bPauseOnFocusLoss, c.bPause) << c.lpName;
-        EXPECT_EQ(settings.m_astrKeys, c.astrKeys) << c.lpName;
-        EXPECT_EQ(strWarning.empty(), !c.bWarned) << c.lpName << ": " << strWarning;
-        EXPECT_EQ(strWarning.find('\n'), std::string::npos) << c.lpName;
-    }
 }

@@ -237,7 +237,7 @@ TEST(Replay, AGameBeyondWhatARecordingHoldsIsSaidOnceAndPlaysOn)
     EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
-TEST(ReplayShelf, NamesKeepingAndTheSetting)
+TEST(ReplayShelf, NamesAndKeeping)
 {
     const struct
     {
@@ -286,33 +286,6 @@ TEST(ReplayShelf, NamesKeepingAndTheSetting)
     EXPECT_EQ(Names(dir.Path()),
               (std::vector<std::string>{"2026-12-09_2130_stage7-cleared (copy).keys", astrOurs[2],
                                         astrOurs[3], astrOurs[4], "mine.keys"}));
-
-    const struct
-    {
-        const char* lpSettings;
-        int nKeep;
-        bool bWarning;
-    } aSetting[] = {
-        {nullptr, 20, false},
-        {"[Display]\nScale=2\n", 20, false},
-        {"[Replays]\nKeep=0\n", 0, false},
-        {"[Replays]\r\nKeep=5\r\n", 5, false},
-        {"[Replays]\nKeep=-1\n", 20, true},
-        {"[Replays]\nKeep=lots\n", 20, true},
-        {"[Replays]\nKeep=9999999\n", 20, true},
-    };
-    for (const auto& c : aSetting)
-    {
-        std::filesystem::remove(dir.File("settings.ini"));
-        if (c.lpSettings)
-        {
-            dir.Write("settings.ini", c.lpSettings);
-        }
-        std::string strWarning;
-        EXPECT_EQ(CReplayShelf::ReadKeep(dir.File("settings.ini"), strWarning), c.nKeep)
-            << (c.lpSettings ? c.lpSettings : "none");
-        EXPECT_EQ(!strWarning.empty(), c.bWarning) << strWarning;
-    }
 }
 
 TEST(ReplayShelf, PruningRemovesOnlyTheGamesOwnOlderRecordings)

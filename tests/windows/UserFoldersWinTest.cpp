@@ -1,8 +1,8 @@
 // The player's folders on Windows: the roaming application data, or the program's own folder
 // when portable.txt lies beside it (kit_tests_test.sh runs a copy of this program so).
-#include "platform/host/sdl/CDisplaySettings.h"
 #include "platform/replay/CReplayShelf.h"
 #include "platform/store/CFileLocator.h"
+#include "platform/store/CSettings.h"
 #include "platform/store/CUserFolders.h"
 #include "platform/store/CWinText.h"
 #include "tests/windows/CWinTempDir.h"
@@ -25,10 +25,10 @@ bool IsPortable()
 // The settings saved and the replays folder made where the folders say.
 void SaveAndMake()
 {
-    CDisplaySettings settings;
-    settings.m_nScale = 2;
-    std::string strError;
-    ASSERT_TRUE(settings.Save(CDisplaySettings::DefaultPath(), strError)) << strError;
+    CSettings settings;
+    std::string strWarning, strError;
+    ASSERT_TRUE(settings.Load(CSettings::DefaultPath(), strWarning)) << strWarning;
+    ASSERT_TRUE(settings.Set("Display", "Scale", "2", strError)) << strError;
     ASSERT_TRUE(CReplayShelf::Prepare(CReplayShelf::DefaultDir(), strError)) << strError;
     EXPECT_TRUE(std::filesystem::is_directory(CWinText::Wide(CReplayShelf::DefaultDir())));
 }
@@ -46,15 +46,16 @@ TEST(WindowsUserFolders, TheApplicationDataWithTheMissingFoldersMade)
     EXPECT_EQ(CUserFolders::Path(EFolder::kConfig), strAppData + "\\Starcatch");
     EXPECT_EQ(CUserFolders::Path(EFolder::kData), strAppData + "\\Starcatch");
     EXPECT_EQ(CUserFolders::Path(EFolder::kReplays), strAppData + "\\Starcatch\\replays");
-    EXPECT_EQ(CDisplaySettings::DefaultPath(), strAppData + "\\Starcatch\\settings.ini");
+    EXPECT_EQ(CSettings::DefaultPath(), strAppData + "\\Starcatch\\settings.ini");
     SaveAndMake();
     EXPECT_TRUE(std::filesystem::exists(CWinText::Wide(strAppData + "\\Starcatch\\settings.ini")));
 
     ASSERT_EQ(_wputenv_s(L"APPDATA", L""), 0);
     EXPECT_EQ(CUserFolders::Path(EFolder::kReplays), "");
-    EXPECT_EQ(CDisplaySettings::DefaultPath(), "");
+    EXPECT_EQ(CSettings::DefaultPath(), "");
     std::string strError;
-    EXPECT_FALSE(CDisplaySettings().Save("", strError));
+    CSettings nowhere;
+    EXPECT_FALSE(nowhere.Set("Display", "Scale", "2", strError));
     EXPECT_NE(strError.find("APPDATA is not set"), std::string::npos) << strError;
 }
 
@@ -69,7 +70,7 @@ TEST(WindowsUserFolders, BesideAPortableProgram)
     const std::string strProgram = CFileLocator::GetExecutableDir();
     EXPECT_EQ(CUserFolders::Path(EFolder::kConfig), strProgram);
     EXPECT_EQ(CUserFolders::Path(EFolder::kReplays), strProgram + "\\replays");
-    EXPECT_EQ(CDisplaySettings::DefaultPath(), strProgram + "\\settings.ini");
+    EXPECT_EQ(CSettings::DefaultPath(), strProgram + "\\settings.ini");
     SaveAndMake();
     EXPECT_TRUE(std::filesystem::exists(CWinText::Wide(strProgram + "\\settings.ini")));
     EXPECT_EQ(dir.Entries(), 0u) << "the application data was used";

@@ -30,6 +30,7 @@ CSdlHost::CSdlHost()
 {
     // The clock must work before the window exists (the frame timer is set up first).
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    m_OwnSettings.SetWritable(false);
 }
 
 CSdlHost::~CSdlHost()
@@ -120,16 +121,7 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     m_bShown = false;
     m_nFrameWidth = options.size_x;
     m_nFrameHeight = options.size_y;
-    m_strSettingsPath = CDisplaySettings::DefaultPath();
-    std::string strWarning;
-    if (!m_Settings.Load(m_strSettingsPath, strWarning))
-    {
-        std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
-    }
-    if (!m_Input.Load(m_strSettingsPath, strWarning))
-    {
-        std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
-    }
+    m_Settings.Read(*m_lpSettings);
     // With nothing saved, the first window takes a good share of the screen (in real pixels:
     // the usable area is counted in them on X).
     const CDisplayLayout::CRect rcUsable = UsableArea();

@@ -3,9 +3,9 @@
 #include "platform/CHost.h"
 #include "platform/host/sdl/CDisplaySettings.h"
 #include "platform/host/sdl/CFrameScaler.h"
-#include "platform/host/sdl/CInputSettings.h"
 #include "platform/host/sdl/CPointerHider.h"
 #include "platform/host/sdl/CScreenWatcher.h"
+#include "platform/store/CSettings.h"
 
 #include <memory>
 #include <string>
@@ -33,8 +33,12 @@ class CSdlHost : public CHost
 
     // Raise requests from later copies arrive through the lock's channel.
     void SetInstanceLock(CInstanceLock* lpLock) { m_lpLock = lpLock; }
-    // Whether display changes are saved to the settings file (a replay writes nothing).
-    void KeepSettings(bool bKeep) { m_bKeepSettings = bKeep; }
+    // The player's settings, read once by the program and kept alive while the host is (a
+    // replay's are not writable). Without them the host uses the defaults and keeps nothing.
+    void UseSettings(CSettings* lpSettings)
+    {
+        m_lpSettings = lpSettings ? lpSettings : &m_OwnSettings;
+    }
 
     // Whether a window can be opened at all, before the game takes its single-copy lock:
     // false with the reason when there is no display. Once it has said yes, ShowMessage shows
@@ -61,7 +65,7 @@ class CSdlHost : public CHost
     bool IsInBackground() const override;
     bool WaitEvents() override;
     void PresentStill(const CDIB32& picture) override;
-    std::vector<std::string> GetKeyBindings() const override { return m_Input.m_astrKeys; }
+    std::vector<std::string> GetKeyBindings() const override { return m_lpSettings->GetKeyLines(); }
 
     // Set-1 scan code (0x80 added for extended keys) of an SDL scancode, 0 when it has none.
     static int ToScanCode(int nSdlScancode);
@@ -130,10 +134,10 @@ class CSdlHost : public CHost
     CKeyboardState m_abLatched{};   // keys that went down since the last snapshot
     CKeyboardState m_abSwallowed{}; // display keys, held: hidden from the key map
     std::unique_ptr<CSdlPads> m_lpPads;
+    CSettings m_OwnSettings;
+    CSettings* m_lpSettings = &m_OwnSettings;
     CDisplaySettings m_Settings; // what the player chose, kept as chosen
     int m_nScale = 1;            // the window's scale now: the chosen one where it fits
-    std::string m_strSettingsPath;
-    bool m_bKeepSettings = true;
     bool m_bSettingsReported = false;
     unsigned m_nPumps = 0;
     uint32_t* m_lpBoundPixels = nullptr; // the window surface's pixels, lent to the screen
@@ -153,7 +157,6 @@ class CSdlHost : public CHost
     bool m_bPointerShown = true;
     // Pausing: the focus went to another window; the picture shown while the game stands
     // still; inside WaitEvents.
-    CInputSettings m_Input;
     bool m_bFocusLost = false;
     std::unique_ptr<CDIB32> m_lpStill;
     bool m_bWaiting = false;

@@ -85,7 +85,7 @@ void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
     ApplyDisplay();
     PresentLastFrame();
     std::string strError;
-    if (m_bKeepSettings && !m_Settings.Save(m_strSettingsPath, strError) && !m_bSettingsReported)
+    if (!m_Settings.Save(*m_lpSettings, strError) && !m_bSettingsReported)
     {
         m_bSettingsReported = true;
         std::fprintf(stderr, "starcatch: the display settings are not kept: %s\n",

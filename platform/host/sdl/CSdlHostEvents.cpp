@@ -184,6 +184,6 @@ int CSdlHost::ToScanCode(int nSdlScancode)
 
 bool CSdlHost::IsInBackground() const
 {
-    return m_Input.m_bPauseOnFocusLoss && m_lpWindow && m_bShown &&
+    return m_lpSettings->GetBool("Display", "PauseOnFocusLoss") && m_lpWindow && m_bShown &&
            (m_bFocusLost || (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED) != 0);
 }
