@@ -141,6 +141,20 @@
 
   let args = [];
   const keeping = window.starcatchProgress(warn, !testScript && !replay);
+  // ---- Taps and clicks on the field, for the pause menu: in the frame's pixels, oldest first.
+  // Taken where the field was when touched, before the first touch brings the touch controls
+  // (and a smaller field): so this comes before the touch controls' own listener.
+  const taps = [];
+  const maxTaps = 16;
+  window.addEventListener('pointerdown', (e) => {
+    if (e.target !== canvas || e.button !== 0) return;
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+    taps.push([x, y]);
+    if (taps.length > maxTaps) taps.shift();
+  }, true);
   const touch = window.starcatchTouch(canvas);
 
   function prepareTest() {
@@ -222,18 +236,6 @@
     });
   }
 
-  // ---- Taps and clicks on the field, for the pause menu: in the frame's pixels, oldest first.
-  const taps = [];
-  const maxTaps = 16;
-  canvas.addEventListener('pointerdown', (e) => {
-    if (e.button !== 0) return;
-    const r = canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
-    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
-    taps.push([x, y]);
-    if (taps.length > maxTaps) taps.shift();
-  });
   function takeTap(xy, drop) {
     if (drop) {
       taps.length = 0;

@@ -264,6 +264,79 @@ test('settings saved in one tab are taken over by another at once', async () => 
   await context.close();
 });
 
+// The pause menu's rows as it draws them, in the frame's pixels: the label's and the value's
+// right half of row n.
+const menuRow = (n, onValue = false) => ({ x: onValue ? 520 : 200, y: 104 + 32 * n + 14 });
+async function tapField(page, at) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(box.x + (at.x * box.width) / 640, box.y + (at.y * box.height) / 480);
+}
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+test('the pause menu by touch: each option changes what it says at once and is kept across a reload', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(origin + '/?log=pause');
+  await firstFrame(page);
+  await page.getByRole('button', { name: 'Pause (P)' }).tap();
+  await untilLog(page, 'menu Paused: Resume');
+  await tapField(page, menuRow(1));
+  await untilLog(page, 'menu Options: Pause on focus loss = on');
+  await page.evaluate(() => { window.starcatchSettingsSaved = 0; });
+  await tapField(page, menuRow(0, true));
+  await untilLog(page, 'menu Options: Pause on focus loss = off');
+  await tapField(page, menuRow(1, true));
+  await untilLog(page, 'menu Options: Fit = aspect');
+  assert.ok(await page.evaluate(() => !Number.isInteger(window.starcatchScale)), 'the field kept its whole scale');
+  await page.waitForFunction(() => window.starcatchSettingsSaved >= 2, null, { timeout: 30000 });
+  await tapField(page, menuRow(4)); // Back
+  await untilLog(page, 'menu Paused: Options');
+  await tapField(page, menuRow(0)); // Resume
+  await untilLog(page, 'going on');
+  await page.reload();
+  await firstFrame(page);
+  const ini = await page.evaluate(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' }));
+  assert.match(ini, /^PauseOnFocusLoss=0$/m);
+  assert.match(ini, /^Fit=aspect$/m);
+  assert.ok(await page.evaluate(() => !Number.isInteger(window.starcatchScale)), 'the scale rule was not kept');
+  // Hidden, the game now goes on.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  const frames = await page.evaluate(() => window.starcatchGameFrames);
+  await page.waitForFunction((n) => window.starcatchGameFrames > n + 10, frames, { timeout: 30000 });
+  assert.deepEqual(await page.evaluate(() => window.starcatchLog.filter((l) => /paused/.test(l))), []);
+  await context.close();
+});
+
+test('the pause menu\'s recordings: one downloaded, one watched, then back to a game', async () => {
+  const context = await browser.newContext({ ...phone, acceptDownloads: true });
+  const page = await context.newPage();
+  await page.goto(origin + '/?log=pause');
+  await firstFrame(page);
+  await page.getByRole('button', { name: 'Start (F2)' }).tap();
+  await page.waitForFunction(() => window.starcatchRecordingsKept > 0, null, { timeout: 60000 });
+  const name = await page.evaluate(() => window.starcatchRecording.name);
+  await page.getByRole('button', { name: 'Pause (P)' }).tap();
+  await untilLog(page, 'menu Paused: Resume');
+  await tapField(page, menuRow(2));
+  const when = name.replace(/^(\d{4}-\d\d-\d\d)_(\d\d)(\d\d)_.*/, '$1 $2:$3');
+  await untilLog(page, `menu Recordings: ${when}`);
+  const download = page.waitForEvent('download');
+  await tapField(page, menuRow(0, true));
+  assert.equal((await download).suggestedFilename(), name);
+  const watching = page.waitForEvent('load');
+  await tapField(page, menuRow(0));
+  await watching;
+  await page.waitForFunction(() => /Playing the recording/.test(document.getElementById('status').textContent),
+    null, { timeout: 60000 });
+  assert.match(await page.locator('#status').textContent(), new RegExp(name.replace(/\./g, '\\.')));
+  const back = page.waitForEvent('load');
+  await page.keyboard.press('Escape');
+  await back;
+  await firstFrame(page);
+  assert.equal(await page.locator('#status').textContent(), '');
+  await context.close();
+});
+
 test('at the title each frame puts only the rectangles that changed', async () => {
   const page = await browser.newPage();
   await page.goto(origin + '/');

@@ -1,6 +1,7 @@
 #include "platform/host/browser/CBrowserHost.h"
 
 #include "platform/input/CKeys.h"
+#include "platform/loop/CPauseMenu.h"
 #include "platform/store/CSettings.h"
 #include "platform/surface/CDIB32.h"
 
@@ -65,8 +66,8 @@ int CBrowserHost::GameScanCode(const std::string& strCode) const
     // Tab still moves the focus about the page while the options wait for a key.
     static const int s_nTab = CKeys::FromName("Tab");
     const int nAny = CKeys::FromAnyBrowserCode(strCode);
-    const bool bStillTakes = m_bStill && nAny != s_nTab;
-    return nAny != 0 && (m_abBound[static_cast<size_t>(nAny)] || bStillTakes) ? nAny : 0;
+    const bool bMenuTakes = m_lpMenu && m_lpMenu->IsCapturing() && nAny != s_nTab;
+    return nAny != 0 && (m_abBound[static_cast<size_t>(nAny)] || bMenuTakes) ? nAny : 0;
 }
 
 int CBrowserHost::OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void* lpThis)

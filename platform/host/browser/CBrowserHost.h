@@ -65,7 +65,7 @@ class CBrowserHost : public CHost
     // The page lost the focus or was hidden: no key stays down.
     void ReleaseAllKeys();
     // Set-1 code of a key event the game takes: a game key, a key the player bound, or any
-    // key while the game stands still (the options may be waiting for one); else 0.
+    // key while the pause menu waits for one to bind; else 0.
     int GameScanCode(const std::string& strCode) const;
     // Reads what the settings say now, and hands the page its part (the scale rule, the
     // recordings kept, each action's keys for the touch controls and the help).
@@ -89,7 +89,7 @@ class CBrowserHost : public CHost
     bool m_bWholeFrameDue = true;
     bool m_bHidden = false;
     bool m_bFocusLost = false;
-    bool m_bStill = false; // in WaitEvents: the game stands still
+    bool m_bStill = false; // in WaitEvents: the game stands still, taps may be the menu's
     bool m_bPauseOnHidden = true;
     CSettings* m_lpSettings = nullptr;
     unsigned m_nSettingsChanges = 0;
