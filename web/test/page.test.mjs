@@ -272,14 +272,19 @@ async function tapField(page, at) {
   await page.touchscreen.tap(box.x + (at.x * box.width) / 640, box.y + (at.y * box.height) / 480);
 }
 const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-test('the pause menu by touch: each option changes what it says at once and is kept across a reload', async () => {
-  const context = await browser.newContext(phone);
+// A phone's page paused by its Pause button, the menu open at its top.
+async function pausedPhone(options = {}) {
+  const context = await browser.newContext({ ...phone, ...options });
   const page = await context.newPage();
   await page.goto(origin + '/?log=pause');
   await firstFrame(page);
   await page.getByRole('button', { name: 'Pause (P)' }).tap();
   await untilLog(page, 'menu Paused: Resume');
+  return { context, page };
+}
+
+test('the pause menu by touch: each option changes what it says at once and is kept across a reload', async () => {
+  const { context, page } = await pausedPhone();
   await tapField(page, menuRow(1));
   await untilLog(page, 'menu Options: Pause on focus loss = on');
   await page.evaluate(() => { window.starcatchSettingsSaved = 0; });
@@ -307,14 +312,33 @@ test('the pause menu by touch: each option changes what it says at once and is k
   await context.close();
 });
 
+test('a key bound in the pause menu: the touch controls press it and say it, at once', async () => {
+  const { context, page } = await pausedPhone();
+  await tapField(page, menuRow(1)); // Options
+  await untilLog(page, 'menu Options: ');
+  await tapField(page, menuRow(3)); // Keys
+  await untilLog(page, 'menu Keys: Up');
+  await tapField(page, menuRow(4)); // Start
+  await untilLog(page, 'menu Keys: Start');
+  await page.keyboard.press('KeyW'); // not a game key until bound
+  await page.getByRole('button', { name: 'Start (W)' }).waitFor({ timeout: 30000 });
+  assert.match(await page.evaluate(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' })), /^Start=W$/m);
+  await page.getByRole('button', { name: 'Pause (P)' }).tap();
+  await untilLog(page, 'going on');
+  await page.getByRole('button', { name: 'Start (W)' }).tap();
+  await page.waitForFunction(() => window.starcatchRecording, null, { timeout: 60000 });
+  await context.close();
+});
+
 test('the pause menu\'s recordings: one downloaded, one watched, then back to a game', async () => {
-  const context = await browser.newContext({ ...phone, acceptDownloads: true });
-  const page = await context.newPage();
-  await page.goto(origin + '/?log=pause');
-  await firstFrame(page);
+  const { context, page } = await pausedPhone({ acceptDownloads: true });
+  // A game to keep: started from the menu's Resume.
+  await tapField(page, menuRow(0));
+  await untilLog(page, 'going on');
   await page.getByRole('button', { name: 'Start (F2)' }).tap();
   await page.waitForFunction(() => window.starcatchRecordingsKept > 0, null, { timeout: 60000 });
   const name = await page.evaluate(() => window.starcatchRecording.name);
+  await page.evaluate(() => { window.starcatchLog.length = 0; });
   await page.getByRole('button', { name: 'Pause (P)' }).tap();
   await untilLog(page, 'menu Paused: Resume');
   await tapField(page, menuRow(2));
