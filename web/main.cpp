@@ -7,7 +7,6 @@
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/host/browser/CBrowserRecordingList.h"
 #include "platform/input/CKeyMap.h"
-#include "platform/menu/COptionsMenu.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
@@ -122,9 +121,6 @@ int main(int argc, char** argv)
             host.ShowMessage("Starcatch", strWarning);
         }
         host.UseSettings(&settings);
-        CBrowserRecordingList recordings;
-        COptionsMenu menu(settings, CSettingInfo::kPage, &recordings, &host);
-        host.SetPauseMenu(&menu);
         s_lpHost = &host;
         std::string strError;
         mkdir("/replays", 0700);
@@ -147,7 +143,6 @@ int main(int argc, char** argv)
         CKeyMap::SetHook(nullptr);
         CApp::SetFrameObserver(nullptr);
         s_lpHost = nullptr;
-        host.SetPauseMenu(nullptr);
         host.UseSettings(nullptr);
     }
     StarcatchEnded(nCode); // the page takes the last of the recording here
