@@ -251,6 +251,22 @@ test('settings.ini is kept beside the progress and read before the game starts: 
   await context.close();
 });
 
+test('a settings.ini with a value out of range is said under the game and left as it is', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(origin + '/');
+  await firstFrame(page);
+  const bad = '[Display]\r\nPauseOnFocusLoss=7\r\n';
+  await page.evaluate((text) => { FS.writeFile('/save/settings.ini', text); }, bad);
+  await page.waitForFunction(() => window.starcatchSettingsSaved > 0, null, { timeout: 30000 });
+  await page.reload();
+  await firstFrame(page);
+  await page.waitForFunction(() => /PauseOnFocusLoss/.test(document.getElementById('warning').textContent),
+    null, { timeout: 30000 });
+  assert.equal(await page.evaluate(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' })), bad);
+  await context.close();
+});
+
 test('settings saved in one tab are taken over by another at once', async () => {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
   const [one, two] = [await context.newPage(), await context.newPage()];
