@@ -1,5 +1,6 @@
 #include "Starcatch/CApp.h"
 
+#include "Starcatch/CActionTable.h"
 #include "Starcatch/scenes/CSceneMaker.h"
 #include "platform/CHost.h"
 #include "platform/input/CKeyBindings.h"
@@ -16,7 +17,12 @@
 
 CApp* g_lpApp = nullptr;
 
-CApp::CApp() : m_lpMainWindow(CAppWindow::GetMyApp()) {}
+CApp::CApp() : m_lpMainWindow(CAppWindow::GetMyApp())
+{
+    // The key map was made before the game's actions were known to the kit.
+    CActionTable::Install();
+    m_KeyMap.MapDefaults();
+}
 
 CApp::~CApp() = default;
 
@@ -49,9 +55,7 @@ void CApp::RunMain()
     CFrameTimer timer;
     timer.SetFrameRate(30);
     m_lpKeyboard = m_KeyMap.GetDevice(0);
-    m_KeyMap.MapKey(CKeys::kVKeyF2, m_lpKeyboard, CKeys::kF2);
-    m_KeyMap.MapKey(CKeys::kVKeyF3, m_lpKeyboard, CKeys::kF3);
-    ApplyKeyBindings();
+    MapKeys();
     g_lpApp = this;
 
     // Without its pictures or its font the game would show an empty field: say what is
@@ -86,6 +90,7 @@ void CApp::RunMain()
 
         while (m_lpMainWindow && m_lpMainWindow->PumpMessages())
         {
+            FollowKeyBindings();
             m_KeyMap.Refresh();
             if (!pause.Hold())
             {
@@ -110,6 +115,28 @@ void CApp::RunMain()
     }
 }
 
+void CApp::MapKeys()
+{
+    m_KeyMap.MapDefaults();
+    // Keys that are no action's: F3 and Enter, which nothing tests.
+    m_KeyMap.MapKey(CKeys::kVKeyF3, m_lpKeyboard, CKeys::kF3);
+    m_KeyMap.MapKey(CKeys::kVKeyEnter, m_lpKeyboard, CKeys::kEnter);
+    m_KeyMap.MapKey(CKeys::kVKeyEnter, m_lpKeyboard, CKeys::kKeypadEnter);
+    ApplyKeyBindings();
+}
+
+void CApp::FollowKeyBindings()
+{
+    CHost* lpHost = CHost::GetCurrent();
+    if (!lpHost || lpHost->GetKeyBindingsVersion() == m_nKeyBindingsVersion)
+    {
+        return;
+    }
+    // From this frame's snapshot on, in the game and in its recording alike.
+    MapKeys();
+    CKeyMap::NoteKeyBindings(lpHost->GetKeyBindings());
+}
+
 void CApp::ApplyKeyBindings()
 {
     CHost* lpHost = CHost::GetCurrent();
@@ -117,6 +144,7 @@ void CApp::ApplyKeyBindings()
     {
         return;
     }
+    m_nKeyBindingsVersion = lpHost->GetKeyBindingsVersion();
     CKeyBindings bindings;
     std::string strWarning;
     if (!bindings.Parse(lpHost->GetKeyBindings(), strWarning))

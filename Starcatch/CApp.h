@@ -64,10 +64,15 @@ class CApp : public CAppRunner
 
   private:
     bool LoadPictures(std::string& strError);
+    // The key map from its defaults, the keys that are no action and the player's bindings.
+    void MapKeys();
     // The player's keys for the game's actions, as the host has them (none: the defaults).
     void ApplyKeyBindings();
+    // Maps the keys again when the host's bindings changed since they were last applied.
+    void FollowKeyBindings();
     void UnmapShellKeys();
 
+    unsigned m_nKeyBindingsVersion = 0;
     bool m_bWriteFailureReported = false;
     // The last write that failed ("section\nkey\nvalue"): not tried again until the value to
     // write changes, since the title's reads would otherwise retry it 60 times a second.

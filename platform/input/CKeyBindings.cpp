@@ -1,5 +1,6 @@
 #include "platform/input/CKeyBindings.h"
 
+#include "platform/input/CGameAction.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "platform/input/CPadDevice.h"
@@ -11,12 +12,6 @@ namespace
 {
 // How many left-out lines a warning names.
 constexpr size_t kNamedLeftOut = 8;
-
-constexpr CKeyBindings::CAction s_aAction[] = {
-    {"Up", CKeys::kVKeyUp},       {"Down", CKeys::kVKeyDown}, {"Left", CKeys::kVKeyLeft},
-    {"Right", CKeys::kVKeyRight}, {"Start", CKeys::kVKeyF2},  {"GoOn", CKeys::kVKeySpace},
-    {"Back", CKeys::kVKeyEsc},
-};
 
 constexpr int kKeyboard = 0;
 constexpr int kPad = 1;
@@ -66,14 +61,10 @@ void Replace(CKeyMap& keys, int nVKey, int nDevice, const std::vector<int>& anKe
 }
 } // namespace
 
-std::span<const CKeyBindings::CAction> CKeyBindings::Actions()
-{
-    return s_aAction;
-}
-
 bool CKeyBindings::Parse(const std::vector<std::string>& astrLine, std::string& strWarning)
 {
     m_aBinding.clear();
+    const std::span<const CGameAction> aAction = CGameActions::Get();
     std::string strLeftOut;
     size_t nLeftOut = 0;
     // The first few are named; the rest only counted, so the warning stays one short line.
@@ -93,16 +84,17 @@ bool CKeyBindings::Parse(const std::vector<std::string>& astrLine, std::string& 
         }
         const size_t nEq = strLine.find('=');
         const std::string strAction = Trim(strLine.substr(0, nEq));
-        const auto itAction =
-            std::find_if(std::begin(s_aAction), std::end(s_aAction),
-                         [&](const CAction& a) { return CKeys::SameName(strAction, a.lpName); });
-        if (itAction == std::end(s_aAction))
+        const auto itAction = std::find_if(aAction.begin(), aAction.end(),
+                                           [&](const CGameAction& a)
+                                           { return CKeys::SameName(strAction, a.lpName); });
+        if (itAction == aAction.end())
         {
             LeaveOut(CMessageText::Quoted("", strAction) + " (not an action)");
             continue;
         }
         CBinding binding;
-        binding.nAction = itAction - std::begin(s_aAction);
+        binding.nAction = itAction - aAction.begin();
+        binding.lpAction = &*itAction;
         std::string strBad;
         const std::vector<std::string> astrName =
             Words(nEq == std::string::npos ? std::string() : strLine.substr(nEq + 1));
@@ -158,7 +150,7 @@ void CKeyBindings::Apply(CKeyMap& keys) const
 {
     for (const CBinding& binding : m_aBinding)
     {
-        const int nVKey = s_aAction[binding.nAction].nVKey;
+        const int nVKey = binding.lpAction->nVKey;
         Replace(keys, nVKey, kKeyboard, binding.anKey);
         Replace(keys, nVKey, kPad, binding.anPad);
     }
@@ -169,7 +161,7 @@ std::vector<std::string> CKeyBindings::ToLines() const
     std::vector<std::string> astrLine;
     for (const CBinding& binding : m_aBinding)
     {
-        std::string strLine = std::string(s_aAction[binding.nAction].lpName) + "=";
+        std::string strLine = std::string(binding.lpAction->lpName) + "=";
         const char* lpSpace = "";
         for (int nScan : binding.anKey)
         {

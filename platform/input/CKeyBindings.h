@@ -1,28 +1,21 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <vector>
 
 class CKeyMap;
+struct CGameAction;
 
 // The player's own keys and pad buttons for the game's actions, as settings.ini's [Keys]
 // section gives them: one line per action, "Up = W Up PadUp PadStickUp", names from the key
 // table (CKeys) and the pad's (CPadDevice), in any case, apart by spaces or commas. An action
 // that names keys plays on those instead of its default keys, one that names pad buttons on
-// those instead of its default buttons; what it does not name keeps its defaults.
+// those instead of its default buttons; what it does not name keeps its defaults. The actions
+// are the game's (CGameActions), as it handed them to the kit.
 class CKeyBindings
 {
   public:
-    struct CAction
-    {
-        const char* lpName; // as the section names it
-        int nVKey;          // the key map's virtual key
-    };
-    // Up, Down, Left, Right, Start, GoOn, Back.
-    static std::span<const CAction> Actions();
-
     // Reads the section's lines (comments starting with ';' or '#' are skipped). A line with
     // an unknown action or an unknown name, or with no name at all, is left out, so its action
     // keeps its defaults; false then, with one short line saying what was left out in
@@ -38,9 +31,10 @@ class CKeyBindings
   private:
     struct CBinding
     {
-        std::ptrdiff_t nAction = 0; // index into Actions()
-        std::vector<int> anKey;     // set-1 codes
-        std::vector<int> anPad;     // CPadDevice keys
+        std::ptrdiff_t nAction = 0; // its place in the game's table, for the order
+        const CGameAction* lpAction = nullptr;
+        std::vector<int> anKey; // set-1 codes
+        std::vector<int> anPad; // CPadDevice keys
     };
     std::vector<CBinding> m_aBinding;
 };

@@ -1,5 +1,6 @@
 #include "platform/input/CKeyMap.h"
 
+#include "platform/input/CGameAction.h"
 #include "platform/input/CKeys.h"
 #include "platform/input/CPadDevice.h"
 
@@ -19,36 +20,37 @@ void CKeyboardDevice::Refresh()
 CKeyMap::CKeyMap(CHost* lpHost)
 {
     m_aDevice.push_back(std::make_unique<CKeyboardDevice>(lpHost));
-    CKeyDevice* lpKeyboard = m_aDevice[0].get();
-    // The default mapping: Esc, the arrows with the keypad's 8 2 4 6, Space, Enter.
-    const std::pair<int, int> aDefault[] = {
-        {CKeys::kVKeyEsc, CKeys::kEsc},       {CKeys::kVKeyUp, CKeys::kUp},
-        {CKeys::kVKeyUp, CKeys::kKeypad8},    {CKeys::kVKeyDown, CKeys::kDown},
-        {CKeys::kVKeyDown, CKeys::kKeypad2},  {CKeys::kVKeyLeft, CKeys::kLeft},
-        {CKeys::kVKeyLeft, CKeys::kKeypad4},  {CKeys::kVKeyRight, CKeys::kRight},
-        {CKeys::kVKeyRight, CKeys::kKeypad6}, {CKeys::kVKeySpace, CKeys::kSpace},
-        {CKeys::kVKeyEnter, CKeys::kEnter},   {CKeys::kVKeyEnter, CKeys::kKeypadEnter},
-        {CKeys::kVKeyPause, CKeys::kP},       {CKeys::kVKeyPause, CKeys::kPause},
-    };
-    for (const auto& [nVKey, nKey] : aDefault)
-    {
-        MapKey(nVKey, lpKeyboard, nKey);
-    }
-    // Gamepads play like the keyboard: D-pad and stick steer, A is Space, Start starts a game
-    // as F2 does, Back is Esc; Y, which the game does not use, pauses.
     m_aDevice.push_back(std::make_unique<CPadDevice>(lpHost));
+    MapDefaults();
+}
+
+void CKeyMap::MapDefaults()
+{
+    m_mapVKey.clear();
+    CKeyDevice* lpKeyboard = m_aDevice[0].get();
     CKeyDevice* lpPad = m_aDevice[1].get();
-    const std::pair<int, int> aPad[] = {
-        {CKeys::kVKeyEsc, CPadDevice::kButtonBack},   {CKeys::kVKeyUp, CPadDevice::kButtonUp},
-        {CKeys::kVKeyUp, CPadDevice::kStickUp},       {CKeys::kVKeyDown, CPadDevice::kButtonDown},
-        {CKeys::kVKeyDown, CPadDevice::kStickDown},   {CKeys::kVKeyLeft, CPadDevice::kButtonLeft},
-        {CKeys::kVKeyLeft, CPadDevice::kStickLeft},   {CKeys::kVKeyRight, CPadDevice::kButtonRight},
-        {CKeys::kVKeyRight, CPadDevice::kStickRight}, {CKeys::kVKeySpace, CPadDevice::kButtonA},
-        {CKeys::kVKeyF2, CPadDevice::kButtonStart},   {CKeys::kVKeyPause, CPadDevice::kButtonY},
-    };
-    for (const auto& [nVKey, nKey] : aPad)
+    // The loop's own: P, Pause and the pad's Y, which the game does not use, pause.
+    MapKey(CKeys::kVKeyPause, lpKeyboard, CKeys::kP);
+    MapKey(CKeys::kVKeyPause, lpKeyboard, CKeys::kPause);
+    MapKey(CKeys::kVKeyPause, lpPad, CPadDevice::kButtonY);
+    for (const CGameAction& action : CGameActions::Get())
     {
-        MapKey(nVKey, lpPad, nKey);
+        for (int nKey : action.anKey)
+        {
+            if (nKey == 0)
+            {
+                break;
+            }
+            MapKey(action.nVKey, lpKeyboard, nKey);
+        }
+        for (int nPad : action.anPad)
+        {
+            if (nPad < 0)
+            {
+                break;
+            }
+            MapKey(action.nVKey, lpPad, nPad);
+        }
     }
 }
 
@@ -105,6 +107,14 @@ void CKeyMap::Refresh()
     {
         s_lpHook->OnSnapshot(m_aDevice[0]->GetSnapshot(),
                              static_cast<const CPadDevice*>(m_aDevice[1].get())->GetPadState());
+    }
+}
+
+void CKeyMap::NoteKeyBindings(const std::vector<std::string>& astrLine)
+{
+    if (s_lpHook)
+    {
+        s_lpHook->OnKeyBindings(astrLine);
     }
 }
 

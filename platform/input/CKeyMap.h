@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,11 @@ class CKeyboardDevice : public CKeyDevice
 class CKeyMap
 {
   public:
+    // With the default mapping (MapDefaults).
     explicit CKeyMap(CHost* lpHost = nullptr);
+    // Every virtual key back to its defaults alone: the loop's pause keys, and the default
+    // keys and pad buttons of each of the game's actions (CGameActions).
+    void MapDefaults();
 
     CKeyDevice* GetDevice(int nDevice);
     void MapKey(int nVKey, CKeyDevice* lpDevice, int nKey);
@@ -65,6 +70,9 @@ class CKeyMap
 
     // The one hook told of every map's snapshots (nullptr for none).
     static void SetHook(CKeyMapHook* lpHook) { s_lpHook = lpHook; }
+    // Tells the hook that the player's key bindings are now these lines, from the next
+    // snapshot on.
+    static void NoteKeyBindings(const std::vector<std::string>& astrLine);
     // While held, snapshots are not handed to the hook: frames that are not the game's (a
     // pause) are kept out of a recording.
     void HoldHook(bool bHold) { m_bHookHeld = bHold; }

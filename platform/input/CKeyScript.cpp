@@ -6,6 +6,7 @@
 #include "platform/store/CMessageText.h"
 
 #include <algorithm>
+#include <iterator>
 
 int CKeyScript::ScanCodeOf(const std::string& strName)
 {
@@ -125,6 +126,13 @@ bool CKeyScript::AddLine(std::string_view strLine, std::string& strWhy)
         strWhy = "frames count from 1";
         return false;
     }
+    if (astrWord[1] == "keys")
+    {
+        // The rest after one space, verbatim, as a recording's header keeps its lines.
+        const size_t nEnd = static_cast<size_t>(astrWord[1].data() - strLine.data()) + 4;
+        AddBindingLine(ev.nFrame, strLine.substr(std::min(nEnd + 1, strLine.size())));
+        return true;
+    }
     if (nWords == 2 && astrWord[1] == "close")
     {
         ev.bClose = true;
@@ -165,12 +173,25 @@ bool CKeyScript::AddLine(std::string_view strLine, std::string& strWhy)
     }
     else
     {
-        strWhy = "expected \"FRAME KEY down\", \"FRAME KEY up\", \"FRAME AXIS VALUE\" or "
-                 "\"FRAME close\"";
+        strWhy = "expected \"FRAME KEY down\", \"FRAME KEY up\", \"FRAME AXIS VALUE\", "
+                 "\"FRAME keys LINE\" or \"FRAME close\"";
         return false;
     }
     m_aEvent.push_back(ev);
     return true;
+}
+
+void CKeyScript::AddBindingLine(uint64_t nFrame, std::string_view strRest)
+{
+    // A frame's lines apart in the script are brought together by Finish.
+    if (m_aBindingChange.empty() || m_aBindingChange.back().nFrame != nFrame)
+    {
+        m_aBindingChange.push_back(CBindingChange{nFrame, {}});
+    }
+    if (!strRest.empty())
+    {
+        m_aBindingChange.back().astrLine.emplace_back(strRest);
+    }
 }
 
 void CKeyScript::Finish()
@@ -178,11 +199,43 @@ void CKeyScript::Finish()
     // Events apply in frame order; within a frame, in the order written.
     std::stable_sort(m_aEvent.begin(), m_aEvent.end(),
                      [](const CEvent& a, const CEvent& b) { return a.nFrame < b.nFrame; });
+    std::stable_sort(m_aBindingChange.begin(), m_aBindingChange.end(),
+                     [](const CBindingChange& a, const CBindingChange& b)
+                     { return a.nFrame < b.nFrame; });
+    size_t nKept = 0;
+    for (size_t i = 0; i < m_aBindingChange.size(); ++i)
+    {
+        if (nKept > 0 && m_aBindingChange[nKept - 1].nFrame == m_aBindingChange[i].nFrame)
+        {
+            auto& astrTo = m_aBindingChange[nKept - 1].astrLine;
+            auto& astrFrom = m_aBindingChange[i].astrLine;
+            astrTo.insert(astrTo.end(), std::make_move_iterator(astrFrom.begin()),
+                          std::make_move_iterator(astrFrom.end()));
+        }
+        else if (nKept++ != i)
+        {
+            m_aBindingChange[nKept - 1] = std::move(m_aBindingChange[i]);
+        }
+    }
+    m_aBindingChange.resize(nKept);
+}
+
+bool CKeyScript::DueBindings(const std::vector<CBindingChange>& aChange, uint64_t nFrame,
+                             size_t& nNext, std::vector<std::string>& astrLine)
+{
+    bool bDue = false;
+    for (; nNext < aChange.size() && aChange[nNext].nFrame <= nFrame; ++nNext)
+    {
+        astrLine = aChange[nNext].astrLine;
+        bDue = true;
+    }
+    return bDue;
 }
 
 bool CKeyScript::Parse(const std::string& strText, std::string& strError)
 {
     m_aEvent.clear();
+    m_aBindingChange.clear();
     std::string_view strLine;
     int nLine = 0;
     for (size_t nPos = 0; NextLine(strText, nPos, strLine);)
@@ -193,6 +246,7 @@ bool CKeyScript::Parse(const std::string& strText, std::string& strError)
         {
             strError = "line " + std::to_string(nLine) + ": " + strWhy;
             m_aEvent.clear();
+            m_aBindingChange.clear();
             return false;
         }
     }

@@ -11,7 +11,10 @@
 // "FRAME AXIS VALUE" or "FRAME close"; blank lines and lines starting with '#' are ignored.
 // Frames count from 1. KEY is a keyboard key by its name in the key table or a gamepad button
 // (PadUp PadDown PadLeft PadRight PadA PadStart PadBack PadB PadX PadY ...); AXIS is the left
-// stick's PadLeftX or PadLeftY, VALUE from -32768 to 32767.
+// stick's PadLeftX or PadLeftY, VALUE from -32768 to 32767. "FRAME keys LINE" changes the
+// player's key bindings from that frame on, as the options screen does: the frame's "keys"
+// lines, each one line of settings.ini's [Keys] taken verbatim, are the whole new bindings, and
+// one "FRAME keys" with nothing after it stands for the defaults.
 class CKeyScript
 {
   public:
@@ -27,6 +30,13 @@ class CKeyScript
         bool bClose = false;
     };
 
+    // The bindings from a frame on.
+    struct CBindingChange
+    {
+        uint64_t nFrame = 0;
+        std::vector<std::string> astrLine;
+    };
+
     // Returns false with "line N: why" in strError.
     bool Parse(const std::string& strText, std::string& strError);
     // The same a line at a time, for a file that holds other lines too: false with the reason
@@ -36,6 +46,11 @@ class CKeyScript
     // Room for about n events, from a count of the lines.
     void Reserve(size_t n) { m_aEvent.reserve(n); }
     const std::vector<CEvent>& GetEvents() const { return m_aEvent; }
+    const std::vector<CBindingChange>& GetBindingChanges() const { return m_aBindingChange; }
+    // The last of the changes due by nFrame from nNext on into astrLine, nNext moved past
+    // them; false when none is due.
+    static bool DueBindings(const std::vector<CBindingChange>& aChange, uint64_t nFrame,
+                            size_t& nNext, std::vector<std::string>& astrLine);
     // Applies one event to the keys and pads it changes; false for a close.
     static bool Apply(const CEvent& ev, CKeyboardState& abKey, CPadState& pad);
 
@@ -50,5 +65,8 @@ class CKeyScript
     static const char* PadButtonName(int nButton);
 
   private:
+    void AddBindingLine(uint64_t nFrame, std::string_view strRest);
+
     std::vector<CEvent> m_aEvent;
+    std::vector<CBindingChange> m_aBindingChange;
 };

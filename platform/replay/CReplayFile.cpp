@@ -175,22 +175,38 @@ bool CReplayFile::Parse(const std::string& strText, std::string& strError)
         return Fail(strBad);
     }
     m_Script.Finish();
-    if (!m_Script.GetEvents().empty() && m_Script.GetEvents().back().nFrame > m_nFrames)
+    std::string strPast;
+    if (PastTheEnd(strText, nLine, strPast))
     {
-        // The events are in frame order: find the first line past the end.
-        nLine = 0;
-        for (size_t nPos = 0; CKeyScript::NextLine(strText, nPos, strLine);)
-        {
-            ++nLine;
-            Split(strLine, strWord, strRest);
-            if (IsCount(strWord) && std::stoull(std::string(strWord)) > m_nFrames)
-            {
-                return Fail("frame " + std::string(strWord) + " is past the recording's end (" +
-                            std::to_string(m_nFrames) + " frames)");
-            }
-        }
+        return Fail(strPast);
     }
     return true;
+}
+
+bool CReplayFile::PastTheEnd(const std::string& strText, int& nLine, std::string& strWhy) const
+{
+    // Both lists are in frame order: their last says whether any line is past the end.
+    const auto& aEvent = m_Script.GetEvents();
+    const auto& aChange = m_Script.GetBindingChanges();
+    if ((aEvent.empty() || aEvent.back().nFrame <= m_nFrames) &&
+        (aChange.empty() || aChange.back().nFrame <= m_nFrames))
+    {
+        return false;
+    }
+    std::string_view strLine, strWord, strRest;
+    nLine = 0;
+    for (size_t nPos = 0; CKeyScript::NextLine(strText, nPos, strLine);)
+    {
+        ++nLine;
+        Split(strLine, strWord, strRest);
+        if (IsCount(strWord) && std::stoull(std::string(strWord)) > m_nFrames)
+        {
+            strWhy = "frame " + std::string(strWord) + " is past the recording's end (" +
+                     std::to_string(m_nFrames) + " frames)";
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string CReplayFile::Header(const std::string* lpIni,
@@ -245,6 +261,20 @@ void CReplayFile::AppendChanges(uint64_t nFrame, const CKeyboardState& abBefore,
     if (padBefore.nLeftY != padNow.nLeftY)
     {
         strOut += strFrame + " PadLeftY " + std::to_string(padNow.nLeftY) + "\n";
+    }
+}
+
+void CReplayFile::AppendBindings(uint64_t nFrame, const std::vector<std::string>& astrLine,
+                                 std::string& strOut)
+{
+    const std::string strFrame = std::to_string(nFrame) + " keys";
+    if (astrLine.empty())
+    {
+        strOut += strFrame + "\n"; // the defaults
+    }
+    for (const std::string& strLine : astrLine)
+    {
+        strOut += strFrame + " " + strLine + "\n";
     }
 }
 

@@ -12,6 +12,10 @@
 //   ini BASE64                 the starting Starcatch.ini, byte for byte (none: no such line)
 //   keys LINE                  one of the player's key binding lines, verbatim (any number)
 //   FRAME ...                  every change of the keyboard and the pads, as key scripts say it
+//   FRAME keys LINE            the player's key bindings from that frame on, changed while the
+//                              game ran (the options screen): the frame's lines are the whole
+//                              new bindings, a lone "FRAME keys" the defaults; the replay puts
+//                              them into its key map at that frame, as the game did
 //   end N                      the number of frames recorded; a file without it was cut short
 class CReplayFile
 {
@@ -47,12 +51,18 @@ class CReplayFile
     static void AppendChanges(uint64_t nFrame, const CKeyboardState& abBefore,
                               const CKeyboardState& abNow, const CPadState& padBefore,
                               const CPadState& padNow, std::string& strOut);
+    // The lines of the bindings changed to astrLine at frame nFrame, appended to strOut.
+    static void AppendBindings(uint64_t nFrame, const std::vector<std::string>& astrLine,
+                               std::string& strOut);
     static std::string EndLine(uint64_t nFrames);
 
     static std::string Base64(const std::string& strData);
     static bool FromBase64(const std::string& strText, std::string& strData);
 
   private:
+    // True, with the first line past the end and why, when a frame comes after the end line's.
+    bool PastTheEnd(const std::string& strText, int& nLine, std::string& strWhy) const;
+
     std::string m_strVersion;
     bool m_bHasIni = false;
     std::string m_strIni;

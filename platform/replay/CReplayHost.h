@@ -9,8 +9,8 @@
 
 // Plays a recording back in a real window: the window, its events, the clock and the frames
 // are the host's, the keyboard and the pads are the recording's. Of the real keys only Esc
-// does anything: pressed and let go, it ends the playback, as the window's close does; so does
-// the recording's end.
+// and the pad's B do anything: pressed and let go, either ends the playback, as the window's
+// close does; so does the recording's end.
 class CReplayHost : public CHost
 {
   public:
@@ -37,6 +37,8 @@ class CReplayHost : public CHost
     // The keys as the recorded game had them bound, not as the player's settings now say.
     std::vector<std::string> GetKeyBindings() const override { return m_astrBinding; }
     std::string GetKeyBindingsOrigin() const override { return "the recording's keys lines:"; }
+    // Moves at each frame whose "FRAME keys" lines change the bindings.
+    unsigned GetKeyBindingsVersion() const override { return m_nBindingsVersion; }
 
     uint64_t GetFrame() const { return m_nFrame; }
 
@@ -48,7 +50,11 @@ class CReplayHost : public CHost
     uint64_t m_nFrame = 0;
     bool m_bEnded = false;
     bool m_bEscSeenDown = false; // the player's Esc went down during the replay
+    bool m_bBSeenDown = false;   // and the pad's B
     CKeyboardState m_abKey{};
     CPadState m_Pad{};
     std::vector<std::string> m_astrBinding;
+    std::vector<CKeyScript::CBindingChange> m_aBindingChange;
+    size_t m_nNextChange = 0;
+    unsigned m_nBindingsVersion = 0;
 };

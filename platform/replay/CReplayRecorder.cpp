@@ -35,6 +35,7 @@ bool CReplayRecorder::Start(const std::string& strDir, const std::string* lpIni,
     m_strPending.clear();
     m_abLast = {};
     m_PadLast = {};
+    m_bBindingsChanged = false;
     return true;
 }
 
@@ -78,13 +79,28 @@ void CReplayRecorder::OnSnapshot(const CKeyboardState& abKey, const CPadState& p
         Failed("the game has gone on longer than a recording can (24 hours)");
         return;
     }
-    CReplayFile::AppendChanges(++m_nFrames, m_abLast, abKey, m_PadLast, pad, m_strPending);
+    ++m_nFrames;
+    if (m_bBindingsChanged)
+    {
+        m_bBindingsChanged = false;
+        CReplayFile::AppendBindings(m_nFrames, m_astrNewBinding, m_strPending);
+    }
+    CReplayFile::AppendChanges(m_nFrames, m_abLast, abKey, m_PadLast, pad, m_strPending);
     m_abLast = abKey;
     m_PadLast = pad;
     if (m_strPending.size() >= kBlock ||
         (m_nFrames % kFramesPerWrite == 0 && !m_strPending.empty()))
     {
         Flush();
+    }
+}
+
+void CReplayRecorder::OnKeyBindings(const std::vector<std::string>& astrLine)
+{
+    if (m_nFd >= 0)
+    {
+        m_bBindingsChanged = true;
+        m_astrNewBinding = astrLine;
     }
 }
 

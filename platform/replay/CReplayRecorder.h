@@ -44,6 +44,8 @@ class CReplayRecorder final : public CKeyMapHook
     static std::function<CStart()> GameStart(const CHost& host, std::string strIniPath);
 
     void OnSnapshot(const CKeyboardState& abKey, const CPadState& pad) override;
+    // Noted with the next frame, from which the new bindings hold.
+    void OnKeyBindings(const std::vector<std::string>& astrLine) override;
 
     // Writes the end line and renames the file to strPath (a name already taken is not
     // replaced). False with the reason, and no file left, when it cannot; strError empty when
@@ -91,4 +93,6 @@ class CReplayRecorder final : public CKeyMapHook
     uint64_t m_nFrames = 0;
     CKeyboardState m_abLast{};
     CPadState m_PadLast{};
+    bool m_bBindingsChanged = false;
+    std::vector<std::string> m_astrNewBinding;
 };

@@ -222,4 +222,19 @@ wait_exit "$gpid"
 cmp -s "$tmp/want.crc" "$tmp/keys-replay.crc" ||
   fail "the window's replay differs: $(diff "$tmp/want.crc" "$tmp/keys-replay.crc" | head -5)"
 [ "$(cat "$tmp/theirs.ini")" = "$(printf '[Info]\nPlayMaxStage=5')" ] || fail "their file changed"
+
+# Keys changed while the game ran (the runner's "keys" lines do what the options screen does):
+# the window's replay changes them at the same frames, to the same frames.
+printf '11 F2 down\n12 F2 up\n180 keys Right = D\n190 D down\n220 D up\n240 keys\n250 D down\n270 D up\n' \
+  >"$tmp/changed.txt"
+(cd "$tmp/cwd" && "$headless" --frames 300 --keys "$tmp/changed.txt" --record "$tmp/changed.keys") ||
+  fail "the runner did not record the game with its keys changed"
+grep -qx '180 keys Right = D' "$tmp/changed.keys" && grep -qx '240 keys' "$tmp/changed.keys" ||
+  fail "the recording lacks its changes of keys: $(head -c 600 "$tmp/changed.keys")"
+runner_crcs "$tmp/changed.keys" >"$tmp/want.crc"
+start_game "$tmp/changed.log" "$tmp/changed.crc" --replay "$tmp/changed.keys"
+wait_exit "$gpid"
+[ "$code" = 0 ] || fail "the replay ended with $code: $(cat "$tmp/changed.log")"
+cmp -s "$tmp/want.crc" "$tmp/changed.crc" ||
+  fail "the window's replay of changed keys differs: $(diff "$tmp/want.crc" "$tmp/changed.crc" | head -5)"
 echo "replay test passed"

@@ -75,6 +75,44 @@ TEST(ReplayFlow, ARecordingPlaysWithTheKeysItWasBoundTo)
     EXPECT_EQ(r.Stderr().find("settings.ini"), std::string::npos) << r.Stderr();
 }
 
+namespace
+{
+// The player's y in frame n.
+int PlayerY(const CRunner& r, int n)
+{
+    for (const CJson& actor : r.Frames().at(static_cast<size_t>(n)).at("actors"))
+    {
+        if (actor.at("kind").get<std::string>() == "CPlayer")
+        {
+            return actor.at("y").get<int>();
+        }
+    }
+    return -1;
+}
+} // namespace
+
+TEST(ReplayFlow, AGamePlayedAcrossAChangeOfKeysReplaysExactly)
+{
+    // Up is bound to W during the stage, as the options screen binds it, then back to the
+    // defaults: W steers only in between, and the recording replays every frame alike.
+    CRunner r;
+    const std::string strStart = CPilot::Tap(10, "F2");
+    ASSERT_EQ(r.Run(200, strStart), 0);
+    const int p = r.FirstFrameInScene(2);
+    ASSERT_GT(p, 0);
+    const auto At = [p](int n) { return std::to_string(p + n); };
+    const std::string strScript = strStart + At(5) + " keys Up = W\n" + At(10) + " W down\n" +
+                                  At(20) + " W up\n" + At(30) + " keys\n" + At(40) + " W down\n" +
+                                  At(50) + " W up\n";
+    RecordThenReplay(r, p + 60, strScript);
+    EXPECT_LT(PlayerY(r, p + 19), PlayerY(r, p + 9));
+    EXPECT_EQ(PlayerY(r, p + 49), PlayerY(r, p + 39));
+    const std::string strRecording = r.ReadFile("rec.keys");
+    EXPECT_NE(strRecording.find("\n" + At(5) + " keys Up = W\n"), std::string::npos)
+        << strRecording;
+    EXPECT_NE(strRecording.find("\n" + At(30) + " keys\n"), std::string::npos) << strRecording;
+}
+
 TEST(ReplayFlow, RecordingsTheGameCannotReplayAreRefusedWithTheirLine)
 {
     const struct
@@ -92,6 +130,8 @@ TEST(ReplayFlow, RecordingsTheGameCannotReplayAreRefusedWithTheirLine)
         {kHeader + "10 F2 sideways\nend 20\n", "line 2: expected \"down\" or \"up\""},
         {kHeader + "10 F2 down\n# later\n30 F2 up\nend 20\n",
          "line 4: frame 30 is past the recording's end (20 frames)"},
+        {kHeader + "10 F2 down\n21 keys Up = W\nend 20\n",
+         "line 3: frame 21 is past the recording's end (20 frames)"},
         {kHeader + "end 20\n5 F2 down\n", "line 3: nothing may follow the \"end\" line"},
         {kHeader + "end twenty\n", "line 2: expected \"end FRAMES\""},
         {kHeader + "end 999999999999999999\n",

@@ -1,5 +1,6 @@
 // The player's [Keys] lines on arbitrary text: a binding is read, or left out with one short
 // line, and what is read writes back as lines that read the same.
+#include "Starcatch/CActionTable.h"
 #include "platform/input/CKeyBindings.h"
 #include "platform/store/CIniText.h"
 
@@ -10,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
 {
     const std::string strText(reinterpret_cast<const char*>(lpData), nSize);
+    CActionTable::Install();
     // As a section of a settings file, and as the lines of a recording's header.
     std::vector<std::string> astrLine = CIniText::SectionLines("[Keys]\n" + strText, "Keys");
     CKeyBindings bindings;

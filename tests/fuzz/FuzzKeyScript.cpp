@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
     std::string strError;
     if (!replay.Parse(strText, strError)
             ? strError.rfind("line ", 0) != 0
-            : !replay.GetScript().GetEvents().empty() &&
-                  replay.GetScript().GetEvents().back().nFrame > replay.GetFrameCount())
+            : (!replay.GetScript().GetEvents().empty() &&
+               replay.GetScript().GetEvents().back().nFrame > replay.GetFrameCount()) ||
+                  (!replay.GetScript().GetBindingChanges().empty() &&
+                   replay.GetScript().GetBindingChanges().back().nFrame > replay.GetFrameCount()))
     {
         std::abort();
     }
@@ -38,6 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* lpData, size_t nSize)
             std::abort();
         }
         nLast = ev.nFrame;
+    }
+    // Changes of the keys: one a frame, in frame order.
+    nLast = 0;
+    for (const auto& change : script.GetBindingChanges())
+    {
+        if (change.nFrame <= nLast)
+        {
+            std::abort();
+        }
+        nLast = change.nFrame;
     }
     return 0;
 }

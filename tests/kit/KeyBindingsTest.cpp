@@ -5,6 +5,7 @@
 #include "platform/input/CPadDevice.h"
 #include "platform/store/CIniText.h"
 #include "tests/CFakeHost.h"
+#include "tests/CTestActions.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ struct CKey
 
 struct KeyBindingsTest : ::testing::Test
 {
+    CTestActions actions;
     CPadHost host;
     CKeyMap keys{&host};
     KeyBindingsTest() { keys.MapKey(CKeys::kVKeyF2, keys.GetDevice(0), kF2); }

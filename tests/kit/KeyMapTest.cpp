@@ -1,6 +1,7 @@
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "tests/CFakeHost.h"
+#include "tests/CTestActions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ using enum CKeys::EScan;
 
 struct KeyMapTest : ::testing::Test
 {
+    CTestActions actions;
     CFakeHost host;
     CKeyMap keys{&host};
     void Frame(std::initializer_list<std::pair<int, bool>> changes)
@@ -62,27 +64,27 @@ TEST_F(KeyMapTest, MappedKeysCanBeAddedAndRemoved)
     ASSERT_NE(lpKeyboard, nullptr);
     EXPECT_NE(keys.GetDevice(1), nullptr); // the gamepads
     EXPECT_EQ(keys.GetDevice(2), nullptr);
-    Frame({{kF2, true}});
-    EXPECT_FALSE(keys.IsKeyDown(15));
-    keys.MapKey(CKeys::kVKeyF2, lpKeyboard, kF2);
-    EXPECT_TRUE(keys.IsKeyDown(15));
-    keys.UnmapKey(CKeys::kVKeyF2, lpKeyboard, kF2);
-    EXPECT_FALSE(keys.IsKeyDown(15));
+    Frame({{kF3, true}});
+    EXPECT_FALSE(keys.IsKeyDown(16));
+    keys.MapKey(CKeys::kVKeyF3, lpKeyboard, kF3);
+    EXPECT_TRUE(keys.IsKeyDown(16));
+    keys.UnmapKey(CKeys::kVKeyF3, lpKeyboard, kF3);
+    EXPECT_FALSE(keys.IsKeyDown(16));
 }
 
 TEST_F(KeyMapTest, DefaultMapping)
 {
+    // The game's actions' default keys, and the loop's own pause keys.
     const struct
     {
         int nVKey;
         int nScan;
     } aCase[] = {
-        {CKeys::kVKeyEsc, kEsc},       {CKeys::kVKeyUp, kUp},
-        {CKeys::kVKeyUp, kKeypad8},    {CKeys::kVKeyDown, kDown},
-        {CKeys::kVKeyDown, kKeypad2},  {CKeys::kVKeyLeft, kLeft},
-        {CKeys::kVKeyLeft, kKeypad4},  {CKeys::kVKeyRight, kRight},
-        {CKeys::kVKeyRight, kKeypad6}, {CKeys::kVKeySpace, kSpace},
-        {CKeys::kVKeyEnter, kEnter},   {CKeys::kVKeyEnter, kKeypadEnter},
+        {CKeys::kVKeyEsc, kEsc},      {CKeys::kVKeyUp, kUp},        {CKeys::kVKeyUp, kKeypad8},
+        {CKeys::kVKeyDown, kDown},    {CKeys::kVKeyDown, kKeypad2}, {CKeys::kVKeyLeft, kLeft},
+        {CKeys::kVKeyLeft, kKeypad4}, {CKeys::kVKeyRight, kRight},  {CKeys::kVKeyRight, kKeypad6},
+        {CKeys::kVKeySpace, kSpace},  {CKeys::kVKeyF2, kF2},        {CKeys::kVKeyPause, kP},
+        {CKeys::kVKeyPause, kPause},
     };
     for (const auto& c : aCase)
     {
@@ -92,6 +94,27 @@ TEST_F(KeyMapTest, DefaultMapping)
         keys.Refresh();
         EXPECT_TRUE(keys.IsKeyPushed(c.nVKey)) << "virtual key " << c.nVKey << " scan " << c.nScan;
     }
+}
+
+TEST_F(KeyMapTest, MapDefaultsUndoesEveryChange)
+{
+    keys.MapKey(CKeys::kVKeyUp, keys.GetDevice(0), 0x11); // W
+    keys.UnmapDevice(CKeys::kVKeyDown, keys.GetDevice(0));
+    keys.MapDefaults();
+    Frame({{0x11, true}, {kDown, true}});
+    EXPECT_FALSE(keys.IsKeyDown(CKeys::kVKeyUp));
+    EXPECT_TRUE(keys.IsKeyDown(CKeys::kVKeyDown));
+}
+
+TEST(KeyMapWithoutActions, MapsOnlyTheLoopsOwnKeys)
+{
+    CFakeHost host;
+    CKeyMap keys{&host};
+    host.m_abKey[kUp] = host.m_abKey[kEsc] = host.m_abKey[kP] = true;
+    keys.Refresh();
+    EXPECT_FALSE(keys.IsKeyDown(CKeys::kVKeyUp));
+    EXPECT_FALSE(keys.IsKeyDown(CKeys::kVKeyEsc));
+    EXPECT_TRUE(keys.IsKeyDown(CKeys::kVKeyPause));
 }
 
 #include "platform/host/sdl/CSdlHost.h"
@@ -216,6 +239,7 @@ struct CPadHost : CFakeHost
 
 struct PadTest : ::testing::Test
 {
+    CTestActions actions;
     CPadHost host;
     CKeyMap keys{&host};
     void Frame() { keys.Refresh(); }

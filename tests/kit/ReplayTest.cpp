@@ -2,8 +2,10 @@
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "platform/replay/CReplayFile.h"
+#include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
 #include "platform/replay/CReplayShelf.h"
+#include "tests/CFakeHost.h"
 #include "tests/CSmallDisk.h"
 #include "tests/CTempDir.h"
 
@@ -116,6 +118,53 @@ TEST(Replay, HeldFramesAreNotRecorded)
     ASSERT_TRUE(recorder.Finish(dir.File("r.keys"), strError));
     const std::string strText = dir.Read("r.keys");
     EXPECT_NE(strText.find("\n2 Up down\n3 Up up\nend 4\n"), std::string::npos) << strText;
+}
+
+TEST(Replay, AChangeOfKeysIsRecordedAtItsFrameAndReplayedThere)
+{
+    // The script's own "keys" lines, the second frame's apart, stand for the options screen.
+    CTempDir dir;
+    CKeyScript script;
+    std::string strError;
+    ASSERT_TRUE(script.Parse("3 keys Up=W\n3 A down\n3 keys  Down = S \n5 keys\n", strError));
+    CHeadlessHost host(script, 6);
+    CKeyMap map(&host);
+    CReplayRecorder recorder;
+    ASSERT_TRUE(recorder.Start(dir.Path(), nullptr, strError));
+    CKeyMap::SetHook(&recorder);
+    for (unsigned nVersion = 0; host.PumpEvents(); map.Refresh())
+    {
+        if (host.GetKeyBindingsVersion() != nVersion)
+        {
+            nVersion = host.GetKeyBindingsVersion();
+            CKeyMap::NoteKeyBindings(host.GetKeyBindings());
+        }
+    }
+    CKeyMap::SetHook(nullptr);
+    ASSERT_TRUE(recorder.Finish(dir.File("r.keys"), strError));
+    const std::string strText = dir.Read("r.keys");
+    EXPECT_NE(strText.find("\n3 keys Up=W\n3 keys  Down = S \n3 A down\n5 keys\nend 6\n"),
+              std::string::npos)
+        << strText;
+    CReplayFile replay;
+    ASSERT_TRUE(replay.Parse(strText, strError)) << strError;
+    CFakeHost window;
+    CReplayHost replayHost(window, replay.GetScript(), replay.GetFrameCount(), {"Back=Q"});
+    const struct
+    {
+        unsigned nVersion;
+        std::vector<std::string> astrBinding;
+    } aFrame[] = {
+        {0, {"Back=Q"}}, {0, {"Back=Q"}}, {1, {"Up=W", " Down = S "}}, {1, {"Up=W", " Down = S "}},
+        {2, {}},         {2, {}},
+    };
+    for (const auto& f : aFrame)
+    {
+        ASSERT_TRUE(replayHost.PumpEvents());
+        EXPECT_EQ(replayHost.GetKeyBindingsVersion(), f.nVersion) << replayHost.GetFrame();
+        EXPECT_EQ(replayHost.GetKeyBindings(), f.astrBinding) << replayHost.GetFrame();
+    }
+    EXPECT_FALSE(replayHost.PumpEvents());
 }
 
 TEST(Replay, AFolderThatTakesNoFileAndAFullDisk)
@@ -235,6 +284,60 @@ TEST(Replay, AGameBeyondWhatARecordingHoldsIsSaidOnceAndPlaysOn)
     EXPECT_EQ(strErr, "starcatch: this game is not recorded: " + dir.Path() +
                           ": the recording would be larger than a recording can be (8 MiB)\n");
     EXPECT_TRUE(Names(dir.Path()).empty());
+}
+
+TEST(Replay, EscOrThePadsBPressedAndLetGoEndsAReplayInTheWindow)
+{
+    // The player's own keys and pad over the replay: each frame's, from the first pump on.
+    struct CPlayerHost : CFakeHost
+    {
+        std::vector<std::pair<int, int>> aEsc, aB; // down from pump, up from pump
+        int nPumps = 0;
+        bool PumpEvents() override
+        {
+            ++nPumps;
+            const auto held = [&](const std::vector<std::pair<int, int>>& a)
+            {
+                return std::any_of(a.begin(), a.end(),
+                                   [&](const std::pair<int, int>& p)
+                                   { return nPumps >= p.first && nPumps < p.second; });
+            };
+            m_abKey[CKeys::kEsc] = held(aEsc);
+            m_Pad.abButton[CPadState::kB] = held(aB);
+            m_Pad.abButton[CPadState::kA] = nPumps > 1; // any other button does nothing
+            m_abKey[CKeys::kSpace] = nPumps > 1;
+            return true;
+        }
+        void GetPadState(CPadState& state) override { state = m_Pad; }
+        CPadState m_Pad;
+    };
+    const struct
+    {
+        std::vector<std::pair<int, int>> aEsc, aB;
+        int nEndsAt; // the pump that returns false
+    } aCase[] = {
+        {{}, {}, 21},            // the recording's end
+        {{{3, 5}}, {}, 5},       // Esc let go
+        {{}, {{3, 8}}, 8},       // B let go
+        {{{1, 6}}, {}, 6},       // held since the start: only its release ends it
+        {{}, {{1, 30}}, 21},     // never let go
+        {{{2, 4}}, {{3, 9}}, 4}, // whichever comes first
+    };
+    CKeyScript script;
+    for (const auto& c : aCase)
+    {
+        CPlayerHost host;
+        host.aEsc = c.aEsc;
+        host.aB = c.aB;
+        CReplayHost replay(host, script, 20, {});
+        int nPump = 1;
+        while (replay.PumpEvents())
+        {
+            ++nPump;
+        }
+        EXPECT_EQ(nPump, c.nEndsAt) << c.aEsc.size() << " " << c.aB.size();
+        EXPECT_FALSE(replay.PumpEvents());
+    }
 }
 
 TEST(ReplayShelf, NamesAndKeeping)

@@ -1,10 +1,12 @@
 #include "tools/headless/CHeadlessRunner.h"
 
+#include "Starcatch/CActionTable.h"
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/headless/CHeadlessHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeyScript.h"
 #include "platform/input/CKeys.h"
+#include "platform/input/CPadDevice.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayRecorder.h"
 #include "platform/store/CFile.h"
@@ -148,6 +150,35 @@ std::string KeyNames()
     return Wrapped(astrKey, strIndent) + Wrapped(astrPad, strIndent);
 }
 
+// The game's actions as [Keys] lines of their defaults, each with its help below.
+std::string ActionList()
+{
+    const std::string strIndent(20, ' ');
+    std::string s;
+    for (const CGameAction& action : CActionTable::Rows())
+    {
+        std::string strLine = strIndent + action.lpName + " =";
+        for (int nKey : action.anKey)
+        {
+            if (nKey == 0)
+            {
+                break;
+            }
+            strLine += std::string(" ") + CKeys::Find(nKey)->lpName;
+        }
+        for (int nPad : action.anPad)
+        {
+            if (nPad < 0)
+            {
+                break;
+            }
+            strLine += std::string(" ") + CPadDevice::NameOf(nPad);
+        }
+        s += strLine + "\n" + strIndent + "  " + action.lpHelp + "\n";
+    }
+    return s;
+}
+
 bool MakeDumpDir(const std::string& strDump, std::string& strError)
 {
     struct stat st
@@ -249,6 +280,10 @@ std::string CHeadlessRunner::Usage()
            "                  KEY, in any case of its letters:\n" +
            KeyNames() +
            "                  AXIS: PadLeftX PadLeftY, VALUE -32768 to 32767\n"
+           "                  \"FRAME keys LINE\": from FRAME on, the keys are the frame's\n"
+           "                  LINEs, each as a line of settings.ini's [Keys] (a lone\n"
+           "                  \"FRAME keys\": the defaults); the actions and their defaults:\n" +
+           ActionList() +
            "  --trace FILE    JSON Lines, one object per frame\n"
            "  --dump DIR      write presented frames as DIR/frame-NNNNN.png\n"
            "  --dump-every K  keep every K-th frame of the dump\n"

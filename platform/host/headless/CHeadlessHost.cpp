@@ -3,7 +3,8 @@
 #include "platform/surface/CDIB32.h"
 
 CHeadlessHost::CHeadlessHost(const CKeyScript& script, uint64_t nMaxFrames)
-    : m_aEvent(script.GetEvents()), m_nMaxFrames(nMaxFrames)
+    : m_aEvent(script.GetEvents()), m_nMaxFrames(nMaxFrames),
+      m_aBindingChange(script.GetBindingChanges())
 {
 }
 
@@ -31,6 +32,10 @@ bool CHeadlessHost::PumpEvents()
         {
             m_bClosed = true;
         }
+    }
+    if (CKeyScript::DueBindings(m_aBindingChange, m_nFrame, m_nNextChange, m_astrBinding))
+    {
+        ++m_nBindingsVersion;
     }
     return !m_bClosed;
 }

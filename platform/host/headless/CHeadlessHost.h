@@ -34,6 +34,8 @@ class CHeadlessHost : public CHost
     }
     std::vector<std::string> GetKeyBindings() const override { return m_astrBinding; }
     std::string GetKeyBindingsOrigin() const override { return "the recording's keys lines:"; }
+    // Moves at each frame whose "FRAME keys" lines change the bindings.
+    unsigned GetKeyBindingsVersion() const override { return m_nBindingsVersion; }
 
     // Whether presented frames are kept for GetPresentedPixels (on unless told otherwise).
     void SetKeepFrames(bool bKeep) { m_bKeepFrames = bKeep; }
@@ -56,4 +58,7 @@ class CHeadlessHost : public CHost
     std::vector<uint32_t> m_adwFrame;
     bool m_bKeepFrames = true;
     std::vector<std::string> m_astrBinding;
+    std::vector<CKeyScript::CBindingChange> m_aBindingChange;
+    size_t m_nNextChange = 0;
+    unsigned m_nBindingsVersion = 0;
 };
