@@ -1,11 +1,11 @@
 // The game in a web page. With "--test" first (the page's test mode) it is the headless
 // runner instead: a key script on a virtual clock, writing the same trace as on the desktop.
 // With "--replay FILE" it plays a recording the player opened, as starcatch --replay does.
+#include "Starcatch/CActionTable.h"
 #include "Starcatch/CApp.h"
 #include "Starcatch/CReplayLabel.h"
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/browser/CBrowserHost.h"
-#include "platform/host/browser/CBrowserRecordingList.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
@@ -13,6 +13,7 @@
 #include "platform/store/CSettings.h"
 #include "tools/headless/CHeadlessRunner.h"
 #include "web/CPageFrames.h"
+#include "web/CPageRecordings.h"
 
 #include <cstdio>
 #include <emscripten.h>
@@ -120,6 +121,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
             host.ShowMessage("Starcatch", strWarning);
         }
+        CActionTable::Install(); // the touch controls and help name the actions' keys at once
         host.UseSettings(&settings);
         s_lpHost = &host;
         std::string strError;
