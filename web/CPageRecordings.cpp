@@ -42,7 +42,8 @@ std::vector<CRecordingList::CEntry> CPageRecordings::List(size_t nMax)
     {
         const size_t nTab = strLine.find('\t');
         CEntry entry;
-        if (nTab != std::string::npos && CShelfRecordings::Describe(strLine.substr(nTab + 1), entry))
+        if (nTab != std::string::npos &&
+            CShelfRecordings::Describe(strLine.substr(nTab + 1), entry))
         {
             entry.strId = strLine.substr(0, nTab);
             aEntry.push_back(std::move(entry));

@@ -26,7 +26,8 @@ EM_JS(int, StarcatchReadPads, (int* lpAxes), { return Module.starcatchReadPads(l
 EM_ASYNC_JS(void, StarcatchWaitEvents, (), { await Module.starcatchWaitEvents(); });
 // The oldest tap on the canvas not yet taken, in frame pixels (1), or none (0); or forgets
 // them all (bDrop), as a game that plays has no use for them.
-EM_JS(int, StarcatchTakeTap, (int* lpXY, int bDrop), { return Module.starcatchTakeTap(lpXY, bDrop); });
+EM_JS(int, StarcatchTakeTap, (int* lpXY, int bDrop),
+      { return Module.starcatchTakeTap(lpXY, bDrop); });
 
 CBrowserHost::CBrowserHost()
 {

@@ -31,10 +31,7 @@ class CBrowserHost : public CHost
     void CloseWindow() override;
     bool PumpEvents() override;
     bool CanPause() const override { return true; }
-    bool IsInBackground() const override
-    {
-        return m_bPauseOnHidden && (m_bHidden || m_bFocusLost);
-    }
+    bool IsInBackground() const override { return m_bPauseOnHidden && (m_bHidden || m_bFocusLost); }
     // Hands the thread to the browser until the page has an event for the game (a key, the
     // focus, the tab shown) or a pad may have changed.
     bool WaitEvents() override;

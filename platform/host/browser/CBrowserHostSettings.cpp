@@ -110,7 +110,8 @@ void CBrowserHost::ApplySettings()
     const CSettingInfo* lpScale = m_lpSettings ? PageRow(kScaleSection, kScaleKey) : nullptr;
     const std::string strScale = lpScale ? m_lpSettings->Get(kScaleSection, kScaleKey) : "";
     const CSettingInfo* lpKeep = m_lpSettings ? PageRow(kKeepSection, kKeepKey) : nullptr;
-    StarcatchApplyPage(strScale.c_str(), lpKeep ? m_lpSettings->GetInt(kKeepSection, kKeepKey) : -1);
+    StarcatchApplyPage(strScale.c_str(),
+                       lpKeep ? m_lpSettings->GetInt(kKeepSection, kKeepKey) : -1);
     if (m_lpSettings && m_lpSettings->GetKeyLines() != m_astrKeyLines)
     {
         m_astrKeyLines = m_lpSettings->GetKeyLines();
