@@ -96,6 +96,14 @@ void CKeyMap::UnmapDevice(int nVKey, CKeyDevice* lpDevice)
     }
 }
 
+void CKeyMap::DropLastSnapshot() const
+{
+    if (s_lpHook && !m_bHookHeld)
+    {
+        s_lpHook->OnSnapshotDropped();
+    }
+}
+
 void CKeyMap::Refresh()
 {
     for (auto& lpDevice : m_aDevice)

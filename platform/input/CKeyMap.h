@@ -76,6 +76,9 @@ class CKeyMap
     // While held, snapshots are not handed to the hook: frames that are not the game's (a
     // pause) are kept out of a recording.
     void HoldHook(bool bHold) { m_bHookHeld = bHold; }
+    // The frame of the last snapshot will not run (the loop ends while it stands still): the
+    // hook is told to forget it.
+    void DropLastSnapshot() const;
     // Every device's snapshots, to put back once the keys read while the game stood still
     // are done with.
     std::vector<CKeyDevice::CSnapshots> SaveSnapshots() const;
