@@ -7,6 +7,7 @@
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/input/CKeyMap.h"
+#include "platform/menu/COptionsMenu.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
@@ -123,6 +124,9 @@ int main(int argc, char** argv)
         }
         CActionTable::Install(); // the touch controls and help name the actions' keys at once
         host.UseSettings(&settings);
+        CPageRecordings recordings;
+        COptionsMenu menu(settings, CSettingInfo::kPage, &recordings, &host);
+        host.SetPauseMenu(&menu);
         s_lpHost = &host;
         std::string strError;
         mkdir("/replays", 0700);
@@ -145,6 +149,7 @@ int main(int argc, char** argv)
         CKeyMap::SetHook(nullptr);
         CApp::SetFrameObserver(nullptr);
         s_lpHost = nullptr;
+        host.SetPauseMenu(nullptr);
         host.UseSettings(nullptr);
     }
     StarcatchEnded(nCode); // the page takes the last of the recording here

@@ -67,7 +67,7 @@ int CBrowserHost::GameScanCode(const std::string& strCode) const
     // Tab still moves the focus about the page while the options wait for a key.
     static const int s_nTab = CKeys::FromName("Tab");
     const int nAny = CKeys::FromAnyBrowserCode(strCode);
-    const bool bMenuTakes = m_lpMenu && m_bStill && nAny != s_nTab;
+    const bool bMenuTakes = m_lpMenu && m_lpMenu->IsCapturing() && nAny != s_nTab;
     return nAny != 0 && (m_abBound[static_cast<size_t>(nAny)] || bMenuTakes) ? nAny : 0;
 }
 
