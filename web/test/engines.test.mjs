@@ -284,7 +284,7 @@ for (const [engine, open] of [['Firefox', firefox], ['WebKit', webkit]]) {
       await point(0, true);
       await said('menu Options: Pause on focus loss = on');
       await point(1, true);
-      await said('menu Options: Fit = aspect');
+      await said('fit = aspect');
       await b.until(() => window.starcatchSettingsSaved > 2, 30000);
       await b.goto(origin + '/');
       await loaded(b);

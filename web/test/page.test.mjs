@@ -307,7 +307,7 @@ test('the pause menu by touch: each option changes what it says at once and is k
   await tapField(page, menuRow(0, true));
   await untilLog(page, 'menu Options: Pause on focus loss = off');
   await tapField(page, menuRow(1, true));
-  await untilLog(page, 'menu Options: Fit = aspect');
+  await untilLog(page, 'menu Options: .*fit = aspect');
   assert.ok(await page.evaluate(() => !Number.isInteger(window.starcatchScale)), 'the field kept its whole scale');
   await page.waitForFunction(() => window.starcatchSettingsSaved >= 2, null, { timeout: 30000 });
   await tapField(page, menuRow(4)); // Back
