@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+struct CGameAction;
+
 // One input device: a snapshot of its keys, and the one before it.
 class CKeyDevice
 {
@@ -54,6 +56,8 @@ class CKeyMap
     // Every virtual key back to its defaults alone: the loop's pause keys, and the default
     // keys and pad buttons of each of the game's actions (CGameActions).
     void MapDefaults();
+    // The pause's keys and pad button as an action's row: the loop's, no action's of the game.
+    static const CGameAction& GetPause();
 
     CKeyDevice* GetDevice(int nDevice);
     void MapKey(int nVKey, CKeyDevice* lpDevice, int nKey);
@@ -86,6 +90,8 @@ class CKeyMap
 
   private:
     using CPhysicalKey = std::pair<CKeyDevice*, int>;
+    // An action's default keys and pad buttons onto its virtual key.
+    void MapAction(const CGameAction& action);
     template <class F> bool AnyKey(int nVKey, F fnTest) const;
     std::vector<std::unique_ptr<CKeyDevice>> m_aDevice;
     std::map<int, std::vector<CPhysicalKey>> m_mapVKey;
