@@ -83,8 +83,8 @@ const char* CCommandLine::Usage()
     const char* lpKeys =
         "usage: starcatch [--help] [--version] [--replay FILE]\n"
         "Touch the bouncing ball without touching the stars.\n"
-        "  --replay FILE             play a recorded game again (Esc ends it); nothing is\n"
-        "                            written, not even a display change\n"
+        "  --replay FILE             play a recorded game again (Esc or the gamepad's B\n"
+        "                            ends it); nothing is written, not even a display change\n"
         "  --startup-error TEXT      say TEXT as the reason the game cannot start, in a\n"
         "                            box too, and exit 1 (the menu's launcher uses it)\n"
         "\n"

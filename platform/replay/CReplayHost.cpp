@@ -18,14 +18,19 @@ bool CReplayHost::PumpEvents()
         return false;
     }
     CKeyboardState abReal{};
+    CPadState padReal;
     const bool bOpen = m_Host.PumpEvents();
     m_Host.GetKeyboardState(abReal);
-    // Ended when Esc is let go after it went down during the replay: an Esc held since before
-    // the start (X repeats a held key into the new window as a fresh press) does not end it
-    // at once.
-    const bool bEscReleased = m_bEscSeenDown && !abReal[CKeys::kEsc];
-    m_bEscSeenDown = m_bEscSeenDown || abReal[CKeys::kEsc];
-    if (!bOpen || bEscReleased)
+    m_Host.GetPadState(padReal);
+    // Ended when Esc or the pad's B is let go after it went down during the replay: one held
+    // since before the start (X repeats a held key into the new window as a fresh press) does
+    // not end it at once.
+    const bool bEscDown = abReal[CKeys::kEsc];
+    const bool bBDown = padReal.abButton[CPadState::kB];
+    const bool bReleased = (m_bEscSeenDown && !bEscDown) || (m_bBSeenDown && !bBDown);
+    m_bEscSeenDown = m_bEscSeenDown || bEscDown;
+    m_bBSeenDown = m_bBSeenDown || bBDown;
+    if (!bOpen || bReleased)
     {
         m_bEnded = true;
         return false;

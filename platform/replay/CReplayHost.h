@@ -9,8 +9,8 @@
 
 // Plays a recording back in a real window: the window, its events, the clock and the frames
 // are the host's, the keyboard and the pads are the recording's. Of the real keys only Esc
-// does anything: pressed and let go, it ends the playback, as the window's close does; so does
-// the recording's end.
+// and the pad's B do anything: pressed and let go, either ends the playback, as the window's
+// close does; so does the recording's end.
 class CReplayHost : public CHost
 {
   public:
@@ -50,6 +50,7 @@ class CReplayHost : public CHost
     uint64_t m_nFrame = 0;
     bool m_bEnded = false;
     bool m_bEscSeenDown = false; // the player's Esc went down during the replay
+    bool m_bBSeenDown = false;   // and the pad's B
     CKeyboardState m_abKey{};
     CPadState m_Pad{};
     std::vector<std::string> m_astrBinding;

@@ -158,3 +158,22 @@ void CReplayShelf::Prune(const std::string& strDir, int nKeep, const std::string
                                  : "");
     }
 }
+
+std::vector<std::string> CReplayShelf::Newest(const std::string& strDir, size_t nMax)
+{
+    std::vector<CShelved> aFile = ListOurs(strDir);
+    std::sort(aFile.rbegin(), aFile.rend());
+    std::vector<std::string> astrName;
+    for (const CShelved& f : aFile)
+    {
+        if (astrName.size() >= nMax)
+        {
+            break;
+        }
+        if (StartsAsRecording(strDir + "/" + std::get<2>(f)))
+        {
+            astrName.push_back(std::get<2>(f));
+        }
+    }
+    return astrName;
+}

@@ -29,6 +29,9 @@ class CReplayShelf
     // is never removed, nor anything dated after it (a clock set back). What is not removed
     // though it is beyond nKeep is said once on standard error.
     static void Prune(const std::string& strDir, int nKeep, const std::string& strKept);
+    // The names of the newest nMax of those recordings (by when they were written), newest
+    // first.
+    static std::vector<std::string> Newest(const std::string& strDir, size_t nMax);
 
   private:
     // A recording of ours: when it was written (seconds, nanoseconds), then its name.

@@ -286,6 +286,60 @@ TEST(Replay, AGameBeyondWhatARecordingHoldsIsSaidOnceAndPlaysOn)
     EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
+TEST(Replay, EscOrThePadsBPressedAndLetGoEndsAReplayInTheWindow)
+{
+    // The player's own keys and pad over the replay: each frame's, from the first pump on.
+    struct CPlayerHost : CFakeHost
+    {
+        std::vector<std::pair<int, int>> aEsc, aB; // down from pump, up from pump
+        int nPumps = 0;
+        bool PumpEvents() override
+        {
+            ++nPumps;
+            const auto held = [&](const std::vector<std::pair<int, int>>& a)
+            {
+                return std::any_of(a.begin(), a.end(),
+                                   [&](const std::pair<int, int>& p)
+                                   { return nPumps >= p.first && nPumps < p.second; });
+            };
+            m_abKey[CKeys::kEsc] = held(aEsc);
+            m_Pad.abButton[CPadState::kB] = held(aB);
+            m_Pad.abButton[CPadState::kA] = nPumps > 1; // any other button does nothing
+            m_abKey[CKeys::kSpace] = nPumps > 1;
+            return true;
+        }
+        void GetPadState(CPadState& state) override { state = m_Pad; }
+        CPadState m_Pad;
+    };
+    const struct
+    {
+        std::vector<std::pair<int, int>> aEsc, aB;
+        int nEndsAt; // the pump that returns false
+    } aCase[] = {
+        {{}, {}, 21},            // the recording's end
+        {{{3, 5}}, {}, 5},       // Esc let go
+        {{}, {{3, 8}}, 8},       // B let go
+        {{{1, 6}}, {}, 6},       // held since the start: only its release ends it
+        {{}, {{1, 30}}, 21},     // never let go
+        {{{2, 4}}, {{3, 9}}, 4}, // whichever comes first
+    };
+    CKeyScript script;
+    for (const auto& c : aCase)
+    {
+        CPlayerHost host;
+        host.aEsc = c.aEsc;
+        host.aB = c.aB;
+        CReplayHost replay(host, script, 20, {});
+        int nPump = 1;
+        while (replay.PumpEvents())
+        {
+            ++nPump;
+        }
+        EXPECT_EQ(nPump, c.nEndsAt) << c.aEsc.size() << " " << c.aB.size();
+        EXPECT_FALSE(replay.PumpEvents());
+    }
+}
+
 TEST(ReplayShelf, NamesAndKeeping)
 {
     const struct

@@ -1,0 +1,154 @@
+# Sourced by the menu tests after xsession.sh: the pause menu driven by xdotool as a player
+# drives it, each step waiting for the row the game says it shows (STARCATCH_PAUSE_LOG). Needs
+# $win (the game's window), $log (its standard error), $crcs (its frame CRCs), $gpid and
+# $settings; saves the window's picture of a screen in $shots when that is set.
+# Keys reach the game only once its window has the focus (under Wine, with $loose_focus set,
+# the window is only asked to take it).
+focus() {
+  if [ -n "${loose_focus:-}" ]; then
+    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+    return 0
+  fi
+  for _ in $(seq 100); do
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && return 0
+    sleep 0.1
+  done
+  fail "the game's window never got the focus"
+}
+key() {
+  focus
+  xdotool key "$1"
+}
+frames() { [ -e "$crcs" ] && wc -l <"$crcs" || echo 0; }
+# Waits (up to a generous limit) until the window has shown N more frames.
+wait_frames() {
+  local want=$(($(frames) + $1))
+  for _ in $(seq 600); do
+    [ "$(frames)" -ge "$want" ] && return 0
+    kill -0 "$gpid" 2>/dev/null || fail "the game ended early: $(cat "$log")"
+    sleep 0.1
+  done
+  fail "the game did not run on ($(frames) frames)"
+}
+# The row the menu shows now ("Options: Window scale = 2"), as the game said it last.
+row() { grep '^starcatch: menu ' "$log" | tail -n 1 | sed 's/^starcatch: menu //' || true; }
+count() { grep -cE "$1" "$log" || true; }
+# Waits (up to 20 s) until the shown row matches the pattern.
+wait_row() {
+  for _ in $(seq 200); do
+    row | grep -qE "$1" && return 0
+    sleep 0.1
+  done
+  fail "$2: the menu shows \"$(row)\""
+}
+# KEY PATTERN WHY: a key, then the row it leads to.
+menu() {
+  key "$1"
+  wait_row "$2" "$3"
+}
+# Down until the row matches (each press waits for the row to change).
+to_row() {
+  local before
+  for _ in $(seq 20); do
+    row | grep -qE "$1" && return 0
+    before=$(row)
+    key Down
+    for _ in $(seq 200); do
+      [ "$(row)" != "$before" ] && break
+      sleep 0.1
+    done
+  done
+  fail "no row \"$1\" in the menu: it shows \"$(row)\""
+}
+# The row's value: what follows " = ".
+value() { row | sed -n 's/^[^=]* = //p'; }
+# VALUE WHY: waits until the row's value is VALUE.
+wait_value() {
+  for _ in $(seq 200); do
+    [ "$(value)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the menu shows \"$(row)\""
+}
+# KEY WHY: a key that changes the row's value; waits until it has.
+change() {
+  local before
+  before=$(value)
+  key "$1"
+  for _ in $(seq 200); do
+    [ "$(value)" != "$before" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the menu shows \"$(row)\""
+}
+# Waits (up to 20 s) until settings.ini has a line matching the pattern (or, with !, none).
+wait_setting() {
+  local neg=""
+  [ "$1" = "!" ] && { neg=1; shift; }
+  for _ in $(seq 200); do
+    if [ -f "$settings" ] && tr -d '\r' <"$settings" | grep -qiE "$1"; then
+      [ -z "$neg" ] && return 0
+    else
+      [ -n "$neg" ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "$2: settings.ini is $(cat "$settings" 2>/dev/null || echo missing)"
+}
+size() { xdotool getwindowgeometry "$win" 2>/dev/null | awk '/Geometry/ {print $2}'; }
+wait_size() {
+  local got=""
+  for _ in $(seq 80); do
+    got=$(size)
+    [ "$got" = "$1" ] && return 0
+    sleep 0.25
+  done
+  fail "$2: the window is $got"
+}
+# The window's picture, a digest to tell two apart.
+picture() {
+  import -window "$win" "$tmp/shot.png" 2>/dev/null || return 1
+  md5sum <"$tmp/shot.png" | cut -c1-32
+}
+# NAME: the window's picture of this menu screen, for the docs, once it has been drawn.
+shot() {
+  [ -n "$shots" ] || return 0
+  mkdir -p "$shots"
+  sleep 0.5 # the menu is drawn by the time its row is said; the window system a moment later
+  import -window "$win" "$shots/$1.png"
+}
+wait_exit() {
+  for _ in $(seq 600); do
+    kill -0 "$gpid" 2>/dev/null || { code=0; wait "$gpid" || code=$?; return 0; }
+    sleep 0.1
+  done
+  fail "the game did not end"
+}
+# From the game: the menu, and its first row.
+pause_menu() {
+  key p
+  wait_row '^Paused: Resume$' "P did not show the menu"
+}
+resume() { # from any screen: Esc up to the top and out of it
+  local n
+  n=$(count 'going on')
+  for _ in $(seq 5); do
+    [ "$(count 'going on')" -gt "$n" ] && return 0
+    key Escape
+    for _ in $(seq 50); do
+      [ "$(count 'going on')" -gt "$n" ] && return 0
+      row | grep -q "^Paused:" && break
+      sleep 0.1
+    done
+  done
+  [ "$(count 'going on')" -gt "$n" ] || fail "Esc did not go back to the game: $(row)"
+}
+quit_by_menu() {
+  pause_menu
+  menu Up '^Paused: Quit the game$' "Up from Resume is not Quit the game"
+  key Return
+  wait_exit
+  [ "$code" = 0 ] || fail "Quit the game ended it with $code: $(cat "$log")"
+}
+
