@@ -120,6 +120,24 @@ std::string CKeyChoices::Describe(size_t nAction) const
     return strKeys + " / " + strPad;
 }
 
+std::string CKeyChoices::Label(size_t nAction) const
+{
+    std::string strLabel;
+    for (const char* lp = GetAction(nAction).lpName; *lp; ++lp)
+    {
+        if (*lp >= 'A' && *lp <= 'Z' && !strLabel.empty())
+        {
+            strLabel += ' ';
+            strLabel += static_cast<char>(*lp - 'A' + 'a');
+        }
+        else
+        {
+            strLabel += *lp;
+        }
+    }
+    return strLabel;
+}
+
 std::string CKeyChoices::KeyName(bool bPad, int nKey)
 {
     if (bPad)
@@ -152,7 +170,7 @@ std::string CKeyChoices::Refusal(size_t nAction, bool bPad, int nKey) const
         const std::vector<int>& an = bPad ? m_aChoice[n].anPad : m_aChoice[n].anKey;
         if (n != nAction && Has(an, nKey))
         {
-            return strName + " is " + GetAction(n).lpName + "'s already";
+            return strName + " is " + Label(n) + "'s already";
         }
     }
     return {};

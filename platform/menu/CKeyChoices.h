@@ -18,6 +18,8 @@ class CKeyChoices
 
     size_t GetCount() const { return m_aChoice.size(); }
     const CGameAction& GetAction(size_t nAction) const;
+    // The action's name as a player reads it: "GoOn" is "Go on".
+    std::string Label(size_t nAction) const;
     // "Up KP8 / PadUp PadStickUp": the keys the action plays on now.
     std::string Describe(size_t nAction) const;
 

@@ -29,7 +29,7 @@ constexpr uint32_t kTitleColor = 0x0040E0FF;
 constexpr uint32_t kRowColor = 0x00FFFFFF;
 constexpr uint32_t kChosenColor = 0x0080FFFF;
 constexpr uint32_t kNoteColor = 0x00D0D0D0;
-constexpr uint32_t kPanelDim = 0x404040;
+constexpr uint32_t kPanelDim = 0x808080;
 constexpr uint32_t kBorderPixel = 0x00B0B0C8;
 constexpr uint32_t kCursorPixel = 0x00284878;
 

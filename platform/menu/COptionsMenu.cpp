@@ -17,6 +17,18 @@ using ECommand = CMenuInput::ECommand;
 constexpr int kKeysValueX = 200;
 constexpr int kRecordingsValueX = 290;
 
+// The tables' help lines start in lower case, to follow a name in --help; the menu shows one
+// on its own.
+std::string Sentence(const char* lpHelp)
+{
+    std::string str = lpHelp;
+    if (!str.empty() && str[0] >= 'a' && str[0] <= 'z')
+    {
+        str[0] = static_cast<char>(str[0] - 'a' + 'A');
+    }
+    return str;
+}
+
 CMenuPage::CRow Plain(const char* lpLabel)
 {
     CMenuPage::CRow row;
@@ -149,7 +161,7 @@ CMenuPage::CRow COptionsMenu::RowOf(const CItem& item) const
     case EKind::kKeys:
         return Plain("Keys");
     case EKind::kAction:
-        return {m_Keys.GetAction(item.nIndex).lpName,
+        return {m_Keys.Label(item.nIndex),
                 m_bCapturing && m_nCapture == item.nIndex ? "press a key..."
                                                           : m_Keys.Describe(item.nIndex),
                 false};
@@ -171,7 +183,7 @@ std::string COptionsMenu::NoteOf(const CItem& item) const
     if (m_bCapturing)
     {
         const std::string strPrompt = "Press the new key or pad button for " +
-                                      std::string(m_Keys.GetAction(m_nCapture).lpName) +
+                                      m_Keys.Label(m_nCapture) +
                                       "\nEsc or the pad's Back: keep the keys it has";
         return m_strNews.empty() ? strPrompt : m_strNews + "\n" + strPrompt;
     }
@@ -182,9 +194,9 @@ std::string COptionsMenu::NoteOf(const CItem& item) const
     switch (item.eKind)
     {
     case EKind::kSetting:
-        return m_aSetting[item.nIndex]->lpHelp;
+        return Sentence(m_aSetting[item.nIndex]->lpHelp);
     case EKind::kAction:
-        return std::string(m_Keys.GetAction(item.nIndex).lpHelp) + "\nEnter: choose its key";
+        return Sentence(m_Keys.GetAction(item.nIndex).lpHelp) + "\nEnter: choose its key";
     case EKind::kRecording:
         return m_lpList && m_lpList->CanDownload() ? "Enter: watch it    Right: download it"
                                                    : "Enter: watch it (Esc or B ends it)";

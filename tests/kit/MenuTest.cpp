@@ -314,7 +314,7 @@ TEST_F(MenuTest, KeysAreRemappedRefusedCancelledAndRestored)
     EXPECT_NE(dir.Read("settings.ini").find("[Keys]\nUp=W\n"), std::string::npos)
         << dir.Read("settings.ini");
     EXPECT_EQ(menu.GetPage().aRow[0].strValue, "W / PadUp PadStickUp");
-    DownTo("GoOn");
+    DownTo("Go on");
     const struct
     {
         int nScan;
@@ -368,7 +368,7 @@ TEST_F(MenuTest, KeyChoicesReadTheLinesAndKeepWhatTheyCannotRead)
     EXPECT_TRUE(choices.Bind(2, true, CPadState::kX, strWhy));
     EXPECT_EQ(choices.ToLines()[1], "Left=A PadX");
     EXPECT_FALSE(choices.Bind(0, true, CPadState::kA, strWhy));
-    EXPECT_EQ(strWhy, "PadA is GoOn's already");
+    EXPECT_EQ(strWhy, "PadA is Go on's already");
     choices.Restore();
     EXPECT_TRUE(choices.ToLines().empty());
 }
