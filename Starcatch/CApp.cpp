@@ -92,10 +92,9 @@ void CApp::RunMain()
         {
             FollowKeyBindings();
             m_KeyMap.Refresh();
-            if (!pause.Hold())
-            {
-                break; // closed while paused
-            }
+            // Closed or quit while paused: the frame that paused is still played out, as the
+            // recording's replay, which never pauses, plays it; then the game ends.
+            const bool bGoesOn = pause.Hold();
             if (switcher.OnDraw(&m_Screen))
             {
                 if (s_lpObserver)
@@ -108,6 +107,10 @@ void CApp::RunMain()
             if (s_lpObserver)
             {
                 s_lpObserver->OnFrameEnd(*this, switcher, true, false);
+            }
+            if (!bGoesOn)
+            {
+                break;
             }
             timer.PaceFrame();
         }
