@@ -111,12 +111,22 @@ picture() {
   import -window "$win" "$tmp/shot.png" 2>/dev/null || return 1
   md5sum <"$tmp/shot.png" | cut -c1-32
 }
-# NAME: the window's picture of this menu screen, for the docs, once it has been drawn.
+# NAME: the window's picture of this menu screen, for the docs: at the frame's own size
+# whatever the window's whole scale (each pixel a square block of the same colour). The menu
+# is drawn by the time its row is said, the window system's picture a moment later: it is
+# taken once two pictures in a row are the same.
 shot() {
   [ -n "$shots" ] || return 0
   mkdir -p "$shots"
-  sleep 0.5 # the menu is drawn by the time its row is said; the window system a moment later
-  import -window "$win" "$shots/$1.png"
+  local last="" now=""
+  for _ in $(seq 20); do
+    import -window "$win" "$tmp/doc.png"
+    now=$(md5sum <"$tmp/doc.png")
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.1
+  done
+  convert "$tmp/doc.png" -filter point -resize '640x480!' "$shots/$1.png"
 }
 wait_exit() {
   for _ in $(seq 600); do
