@@ -128,6 +128,25 @@ shot() {
   done
   convert "$tmp/doc.png" -filter point -resize '640x480!' "$shots/$1.png"
 }
+# The processes of recordings this test's games play (started with --replay, this test's $tmp
+# in their environment).
+replay_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' <"$p/cmdline" 2>/dev/null | grep -q -- '--replay' || continue
+    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qF "$tmp" && echo "${p#/proc/}"
+  done
+  return 0
+}
+# Waits (up to a generous limit) until the recording's program has ended: until then the
+# menu is not back, whatever its window shows.
+wait_replay_ended() {
+  for _ in $(seq 300); do
+    [ -z "$(replay_pids)" ] && return 0
+    sleep 0.1
+  done
+  fail "the recording's program did not end: $(replay_pids)"
+}
 wait_exit() {
   for _ in $(seq 600); do
     kill -0 "$gpid" 2>/dev/null || { code=0; wait "$gpid" || code=$?; return 0; }
