@@ -133,8 +133,8 @@ shot() {
 replay_pids() {
   local p
   for p in /proc/[0-9]*; do
-    tr '\0' '\n' <"$p/cmdline" 2>/dev/null | grep -q -- '--replay' || continue
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qF "$tmp" && echo "${p#/proc/}"
+    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -q -- '--replay' || continue
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qF "$tmp" && echo "${p#/proc/}"
   done
   return 0
 }
