@@ -126,7 +126,7 @@ shot() {
     last=$now
     sleep 0.1
   done
-  convert "$tmp/doc.png" -filter point -resize '640x480!' "$shots/$1.png"
+  convert "$tmp/doc.png" -filter point -resize '640x480!' -strip "$shots/$1.png"
 }
 # The processes of recordings this test's games play (started with --replay, this test's $tmp
 # in their environment).
