@@ -1,8 +1,11 @@
 #include "Starcatch/CCommandLine.h"
 
+#include "Starcatch/CActionTable.h"
 #include "platform/loop/CStdStreams.h"
 #include "platform/loop/CUsagePlaces.h"
+#include "platform/loop/CUsageText.h"
 #include "platform/store/CMessageText.h"
+#include "platform/store/CSettingsTable.h"
 
 #include <cstdio>
 #include <string>
@@ -80,27 +83,28 @@ const char* CCommandLine::Version()
 
 const char* CCommandLine::Usage()
 {
-    const char* lpKeys =
+    const char* lpOptions =
         "usage: starcatch [--help] [--version] [--replay FILE]\n"
         "Touch the bouncing ball without touching the stars.\n"
         "  --replay FILE             play a recorded game again (Esc or the gamepad's B\n"
         "                            ends it); nothing is written, not even a display change\n"
         "  --startup-error TEXT      say TEXT as the reason the game cannot start, in a\n"
         "                            box too, and exit 1 (the menu's launcher uses it)\n"
-        "\n"
-        "Keys:\n"
-        "  arrows or keypad 8 2 4 6  move (gamepad: D-pad or left stick)\n"
-        "  F2                        start a game on the title (gamepad: Start)\n"
-        "  Left, Right               choose the starting stage on the title\n"
-        "  Space                     next stage, or try again (gamepad: A)\n"
-        "  Esc                       back to the title; on the title, quit (gamepad: Back)\n"
-        "  P or Pause                pause, and go on (gamepad: Y)\n"
+        "\n";
+    const char* lpDisplayKeys =
         "The game also pauses while its window is in the background. Section [Keys] of\n"
-        "settings.ini chooses other keys (see the README).\n"
+        "settings.ini chooses other keys and pad buttons (see the README).\n"
         "Display keys:\n"
         "  F11 or Alt+Enter          full screen at the largest whole scale, or back\n"
         "  Alt+Plus, Alt+Minus       the window at 1x, 2x, 3x ...\n"
         "\n";
-    static const std::string s_strUsage = std::string(lpKeys) + CUsagePlaces::Text();
+    // The keys and the settings from their tables: a new action or row is in --help as the
+    // game and the file know it.
+    CActionTable::Install();
+    static const std::string s_strUsage =
+        std::string(lpOptions) + "Keys:\n" + CUsageText::Keys(CUsageText::EForm::kTerminal) +
+        lpDisplayKeys + "Settings in settings.ini (a value out of range is ignored):\n" +
+        CUsageText::Settings(CUsageText::EForm::kTerminal, CSettingInfo::kDesktop) + "\n" +
+        CUsagePlaces::Text();
     return s_strUsage.c_str();
 }

@@ -9,8 +9,12 @@
 #include "platform/host/sdl/CSdlHost.h"
 #include "platform/loop/CProgramArgs.h"
 #include "platform/loop/CStdStreams.h"
+#include "platform/menu/COptionsMenu.h"
+#include "platform/replay/CChildProgram.h"
 #include "platform/replay/CGameRecording.h"
 #include "platform/replay/CReplayFile.h"
+#include "platform/replay/CReplayShelf.h"
+#include "platform/replay/CShelfRecordings.h"
 #include "platform/store/CSettings.h"
 
 #include <cstdio>
@@ -53,6 +57,11 @@ int Replay(CSdlHost& host, CDesktopStart& start, CSettings& settings, const std:
 int Play(CSdlHost& host, CSettings& settings)
 {
     UseSettings(host, settings);
+    // The pause menu: its options change these settings, shown and saved at once; its
+    // recordings are the replays folder's, each played by this program as --replay plays it.
+    CShelfRecordings recordings(host, CReplayShelf::DefaultDir(), CChildProgram::OwnPath());
+    COptionsMenu menu(settings, CSettingInfo::kDesktop, &recordings, &host);
+    host.UseMenu(&menu);
     CGameRecording recording;
     recording.Start(host, settings, CApp::GetIniPath());
     CFrameCrcLog crcs;
@@ -61,6 +70,7 @@ int Play(CSdlHost& host, CSettings& settings)
     const int nCode = CStarcatch::Run(host);
     CApp::SetFrameObserver(nullptr);
     recording.Finish(host, label.LeftTitle() ? label.HowFar() : "");
+    host.UseMenu(nullptr);
     return nCode;
 }
 } // namespace

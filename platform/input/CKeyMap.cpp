@@ -24,33 +24,48 @@ CKeyMap::CKeyMap(CHost* lpHost)
     MapDefaults();
 }
 
+namespace
+{
+// The loop's own: P, Pause and the pad's Y, which the game does not use, pause.
+constexpr CGameAction kPause = {"Pause",
+                                CKeys::kVKeyPause,
+                                {CKeys::kP, CKeys::kPause},
+                                {CPadDevice::kButtonY, -1},
+                                "pause: the picture stays, dimmed; the same again goes on"};
+} // namespace
+
+const CGameAction& CKeyMap::GetPause()
+{
+    return kPause;
+}
+
 void CKeyMap::MapDefaults()
 {
     m_mapVKey.clear();
-    CKeyDevice* lpKeyboard = m_aDevice[0].get();
-    CKeyDevice* lpPad = m_aDevice[1].get();
-    // The loop's own: P, Pause and the pad's Y, which the game does not use, pause.
-    MapKey(CKeys::kVKeyPause, lpKeyboard, CKeys::kP);
-    MapKey(CKeys::kVKeyPause, lpKeyboard, CKeys::kPause);
-    MapKey(CKeys::kVKeyPause, lpPad, CPadDevice::kButtonY);
+    MapAction(kPause);
     for (const CGameAction& action : CGameActions::Get())
     {
-        for (int nKey : action.anKey)
+        MapAction(action);
+    }
+}
+
+void CKeyMap::MapAction(const CGameAction& action)
+{
+    for (int nKey : action.anKey)
+    {
+        if (nKey == 0)
         {
-            if (nKey == 0)
-            {
-                break;
-            }
-            MapKey(action.nVKey, lpKeyboard, nKey);
+            break;
         }
-        for (int nPad : action.anPad)
+        MapKey(action.nVKey, m_aDevice[0].get(), nKey);
+    }
+    for (int nPad : action.anPad)
+    {
+        if (nPad < 0)
         {
-            if (nPad < 0)
-            {
-                break;
-            }
-            MapKey(action.nVKey, lpPad, nPad);
+            break;
         }
+        MapKey(action.nVKey, m_aDevice[1].get(), nPad);
     }
 }
 
@@ -93,6 +108,14 @@ void CKeyMap::UnmapDevice(int nVKey, CKeyDevice* lpDevice)
     if (it != m_mapVKey.end())
     {
         std::erase_if(it->second, [&](const CPhysicalKey& k) { return k.first == lpDevice; });
+    }
+}
+
+void CKeyMap::DropLastSnapshot() const
+{
+    if (s_lpHook && !m_bHookHeld)
+    {
+        s_lpHook->OnSnapshotDropped();
     }
 }
 

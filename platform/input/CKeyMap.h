@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+struct CGameAction;
+
 // One input device: a snapshot of its keys, and the one before it.
 class CKeyDevice
 {
@@ -54,6 +56,8 @@ class CKeyMap
     // Every virtual key back to its defaults alone: the loop's pause keys, and the default
     // keys and pad buttons of each of the game's actions (CGameActions).
     void MapDefaults();
+    // The pause's keys and pad button as an action's row: the loop's, no action's of the game.
+    static const CGameAction& GetPause();
 
     CKeyDevice* GetDevice(int nDevice);
     void MapKey(int nVKey, CKeyDevice* lpDevice, int nKey);
@@ -76,6 +80,9 @@ class CKeyMap
     // While held, snapshots are not handed to the hook: frames that are not the game's (a
     // pause) are kept out of a recording.
     void HoldHook(bool bHold) { m_bHookHeld = bHold; }
+    // The frame of the last snapshot will not run (the loop ends while it stands still): the
+    // hook is told to forget it.
+    void DropLastSnapshot() const;
     // Every device's snapshots, to put back once the keys read while the game stood still
     // are done with.
     std::vector<CKeyDevice::CSnapshots> SaveSnapshots() const;
@@ -83,6 +90,8 @@ class CKeyMap
 
   private:
     using CPhysicalKey = std::pair<CKeyDevice*, int>;
+    // An action's default keys and pad buttons onto its virtual key.
+    void MapAction(const CGameAction& action);
     template <class F> bool AnyKey(int nVKey, F fnTest) const;
     std::vector<std::unique_ptr<CKeyDevice>> m_aDevice;
     std::map<int, std::vector<CPhysicalKey>> m_mapVKey;

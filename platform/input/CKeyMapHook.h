@@ -16,6 +16,9 @@ class CKeyMapHook
     // The player's key bindings changed while the game runs: these lines (none for the
     // defaults) hold from the next snapshot on.
     virtual void OnKeyBindings(const std::vector<std::string>& /*astrLine*/) {}
+    // The frame of the last snapshot never runs: the window closed, or the player quit the
+    // game, while it stood still. A replay would run it, so a recording leaves it out.
+    virtual void OnSnapshotDropped() {}
 
   protected:
     ~CKeyMapHook() = default;

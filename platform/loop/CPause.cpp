@@ -4,10 +4,18 @@
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "platform/loop/CFrameTimer.h"
+#include "platform/loop/CPauseMenu.h"
 #include "platform/screen/CDIBDraw.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace
+{
+// The key map's devices.
+constexpr int kKeyboard = 0;
+constexpr int kPad = 1;
+} // namespace
 
 CPause::CPause(CKeyMap& keys, CFrameTimer& timer, CDIBDraw& screen, CHost* lpHost)
     : m_Keys(keys), m_Timer(timer), m_Screen(screen),
@@ -33,7 +41,10 @@ bool CPause::Hold()
     // The frame last shown, as the screen still holds it: the picture stays, only darker.
     m_Still = *m_Screen.GetSecondary();
     m_Still.SubColor(kDim);
-    m_lpHost->PresentStill(m_Still);
+    if (!bByHand || !m_lpHost->GetPauseMenu())
+    {
+        m_lpHost->PresentStill(m_Still); // the menu shows itself over it
+    }
     // The keys read while the game stands still are not the game's: they stay out of a
     // recording, and the frame that paused goes on with its own snapshot, as its replay,
     // which never pauses, runs it. What the player did meanwhile is seen by the next frame.
@@ -44,6 +55,8 @@ bool CPause::Hold()
     m_Keys.RestoreSnapshots(aSnapshots);
     if (!bGoesOn)
     {
+        // The frame that paused never runs, as its replay must not either.
+        m_Keys.DropLastSnapshot();
         return false;
     }
     m_Timer.StartNewSlot();
@@ -53,22 +66,55 @@ bool CPause::Hold()
 
 bool CPause::WaitToGoOn(bool bByHand)
 {
+    CPauseMenu* lpMenu = nullptr;
     for (;;)
     {
+        // By hand, the host's menu (where it has one) is shown over the still picture; in the
+        // background it is the plain dimmed picture.
+        if (bByHand && !lpMenu && (lpMenu = m_lpHost->GetPauseMenu()))
+        {
+            lpMenu->Open(m_Still);
+        }
+        else if (!bByHand && lpMenu)
+        {
+            lpMenu->Close();
+            lpMenu = nullptr;
+            m_lpHost->PresentStill(m_Still);
+        }
         if (!m_lpHost->WaitEvents())
         {
-            return false;
+            return CloseMenu(lpMenu, false);
         }
         m_Keys.Refresh();
-        if (m_Keys.IsKeyPushed(CKeys::kVKeyPause))
+        if ((!lpMenu || !lpMenu->IsCapturing()) && m_Keys.IsKeyPushed(CKeys::kVKeyPause))
         {
             bByHand = !bByHand;
         }
+        else if (lpMenu)
+        {
+            const CPauseMenu::EResult eResult =
+                lpMenu->Update(*m_Keys.GetDevice(kKeyboard), *m_Keys.GetDevice(kPad));
+            if (eResult == CPauseMenu::EResult::kQuit)
+            {
+                Log("quit from the menu");
+                return CloseMenu(lpMenu, false);
+            }
+            bByHand = eResult == CPauseMenu::EResult::kStay;
+        }
         if (!bByHand && !m_lpHost->IsInBackground())
         {
-            return true;
+            return CloseMenu(lpMenu, true);
         }
     }
+}
+
+bool CPause::CloseMenu(CPauseMenu* lpMenu, bool bGoesOn)
+{
+    if (lpMenu)
+    {
+        lpMenu->Close();
+    }
+    return bGoesOn;
 }
 
 void CPause::Log(const char* lpWhat) const

@@ -23,6 +23,8 @@ class CPauseMenu
     // as the key map's Refresh left them (edges from IsDown and WasDown), and the taps the host
     // took. Redraws and shows the still with the menu when anything changed.
     virtual EResult Update(const CKeyDevice& keyboard, const CKeyDevice& pad) = 0;
+    // While it waits for a key to bind, every key is the menu's: the pause keys do not resume.
+    virtual bool IsCapturing() const { return false; }
     // The game goes on (or the window closes): anything the menu started is ended.
     virtual void Close() = 0;
 };

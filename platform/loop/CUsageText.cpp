@@ -1,6 +1,7 @@
 #include "platform/loop/CUsageText.h"
 
 #include "platform/input/CGameAction.h"
+#include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "platform/input/CPadDevice.h"
 #include "platform/store/CSettingsTable.h"
@@ -13,6 +14,8 @@ namespace
 using EForm = CUsageText::EForm;
 constexpr size_t kColumn = 28; // where --help's second column starts
 constexpr size_t kWidth = 80;
+// A space --help never breaks a line at ("[Keys] Up"), a plain space in every text made.
+constexpr char kTie = '\x01';
 
 // An action's default keys or pad buttons by their names, apart by ", ".
 std::string Names(const CGameAction& action, bool bPad)
@@ -49,8 +52,7 @@ std::string Code(const std::string& strNames)
     return strOut;
 }
 
-// Text for roff: a backslash written as one, a line never starting with a control character,
-// and a minus sign as a hyphen only where it joins words.
+// Text for roff: a backslash written as one, a line never starting with a control character.
 std::string Roff(const std::string& strText)
 {
     std::string strOut;
@@ -63,6 +65,13 @@ std::string Roff(const std::string& strText)
         strOut.insert(0, "\\&");
     }
     return strOut;
+}
+
+// The text without its ties.
+std::string Untied(std::string strText)
+{
+    std::replace(strText.begin(), strText.end(), kTie, ' ');
+    return strText;
 }
 
 // Two columns as --help lays them out: the left one, then the right one from kColumn (on the
@@ -99,7 +108,7 @@ std::string Columns(const std::string& strLeft, const std::string& strRight)
         nLine += strWord.size();
         i = nEnd + 1;
     }
-    return strOut + "\n";
+    return Untied(strOut) + "\n";
 }
 
 struct CKeyRow
@@ -115,8 +124,8 @@ std::vector<CKeyRow> KeyRows()
     {
         aRow.push_back({action.lpName, Names(action, false), Names(action, true), action.lpHelp});
     }
-    aRow.push_back({"", CUsageText::kPauseKeys, CUsageText::kPausePad,
-                    "pause: the picture stays, dimmed; the same again goes on"});
+    const CGameAction& pause = CKeyMap::GetPause();
+    aRow.push_back({"", Names(pause, false), Names(pause, true), pause.lpHelp});
     return aRow;
 }
 
@@ -142,7 +151,8 @@ std::string CUsageText::Keys(EForm eForm)
         std::string strAfter = row.strPad.empty() ? "" : "gamepad: " + row.strPad;
         if (!row.strAction.empty())
         {
-            strAfter += (strAfter.empty() ? "" : "; ") + ("[Keys] " + row.strAction);
+            strAfter +=
+                (strAfter.empty() ? "" : "; ") + (std::string("[Keys]") + kTie + row.strAction);
         }
         switch (eForm)
         {
@@ -155,7 +165,7 @@ std::string CUsageText::Keys(EForm eForm)
             break;
         case EForm::kRoff:
             strOut += ".TP\n.B " + Roff(row.strKeys) + "\n" + Roff(row.strHelp) + " (" +
-                      Roff(strAfter) + ").\n";
+                      Roff(Untied(strAfter)) + ").\n";
             break;
         }
     }

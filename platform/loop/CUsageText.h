@@ -14,13 +14,10 @@ class CUsageText
         kMarkdown, // a table
         kRoff,     // .TP paragraphs
     };
-    // Each action with its default keys and pad buttons, then the pause the loop keeps.
+    // Each action with its default keys and pad buttons, then the pause the loop keeps
+    // (CKeyMap::GetPause).
     static std::string Keys(EForm eForm);
     // The rows of settings.ini whose place (CSettingInfo::EPlace bits) is among nPlaces, with
     // their values, defaults and help.
     static std::string Settings(EForm eForm, unsigned nPlaces);
-
-    // The pause's own keys and button, the loop's and never an action's.
-    static constexpr const char* kPauseKeys = "P, Pause";
-    static constexpr const char* kPausePad = "PadY";
 };

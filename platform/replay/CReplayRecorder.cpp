@@ -79,6 +79,16 @@ void CReplayRecorder::OnSnapshot(const CKeyboardState& abKey, const CPadState& p
         Failed("the game has gone on longer than a recording can (24 hours)");
         return;
     }
+    // What waits is written before the next frame's lines are added (still within each
+    // second of frames), so the last frame's can be taken out.
+    if ((m_strPending.size() >= kBlock ||
+         (m_nFrames % kFramesPerWrite == kFramesPerWrite - 1 && !m_strPending.empty())) &&
+        !Flush())
+    {
+        return;
+    }
+    m_Before = CBefore{m_strPending.size(), m_abLast, m_PadLast, m_bBindingsChanged};
+    m_bCanDrop = true;
     ++m_nFrames;
     if (m_bBindingsChanged)
     {
@@ -88,11 +98,20 @@ void CReplayRecorder::OnSnapshot(const CKeyboardState& abKey, const CPadState& p
     CReplayFile::AppendChanges(m_nFrames, m_abLast, abKey, m_PadLast, pad, m_strPending);
     m_abLast = abKey;
     m_PadLast = pad;
-    if (m_strPending.size() >= kBlock ||
-        (m_nFrames % kFramesPerWrite == 0 && !m_strPending.empty()))
+}
+
+void CReplayRecorder::OnSnapshotDropped()
+{
+    if (m_nFd < 0 || !m_bCanDrop)
     {
-        Flush();
+        return;
     }
+    m_bCanDrop = false;
+    m_strPending.resize(m_Before.nPending);
+    m_abLast = m_Before.abKey;
+    m_PadLast = m_Before.pad;
+    m_bBindingsChanged = m_Before.bBindingsChanged;
+    --m_nFrames;
 }
 
 void CReplayRecorder::OnKeyBindings(const std::vector<std::string>& astrLine)
@@ -127,6 +146,7 @@ bool CReplayRecorder::Flush()
     }
     m_nWritten += m_strPending.size();
     m_strPending.clear();
+    m_bCanDrop = false; // the last frame is written: it stays
     return true;
 }
 

@@ -46,6 +46,8 @@ class CReplayRecorder final : public CKeyMapHook
     void OnSnapshot(const CKeyboardState& abKey, const CPadState& pad) override;
     // Noted with the next frame, from which the new bindings hold.
     void OnKeyBindings(const std::vector<std::string>& astrLine) override;
+    // The last frame is taken out again, as if it had never been recorded.
+    void OnSnapshotDropped() override;
 
     // Writes the end line and renames the file to strPath (a name already taken is not
     // replaced). False with the reason, and no file left, when it cannot; strError empty when
@@ -95,4 +97,15 @@ class CReplayRecorder final : public CKeyMapHook
     CPadState m_PadLast{};
     bool m_bBindingsChanged = false;
     std::vector<std::string> m_astrNewBinding;
+    // The recording as it was before the last frame, while that frame's lines still wait to
+    // be written (they are written a frame late for this).
+    struct CBefore
+    {
+        size_t nPending = 0;
+        CKeyboardState abKey{};
+        CPadState pad{};
+        bool bBindingsChanged = false;
+    };
+    CBefore m_Before;
+    bool m_bCanDrop = false;
 };

@@ -13,12 +13,12 @@ constexpr CSettingInfo kRows[] = {
     {"Display", "Scale", EType::kInt, 1, 16, nullptr, "1", CSettingInfo::kDesktop,
      "the window's whole-number scale (until one is chosen, a good share of the screen)"},
     {"Display", "Fullscreen", EType::kBool, 0, 1, nullptr, "0", CSettingInfo::kDesktop,
-     "1: the game fills the screen"},
+     "the game fills the screen"},
     {"Display", "Fit", EType::kChoice, 0, 0, "whole|aspect", "aspect", CSettingInfo::kDesktop,
-     "how full screen fills a screen that a whole scale would fill too little: whole keeps "
-     "every pixel square, aspect fills the height"},
+     "full screen where a whole scale would fill too little of the screen: whole keeps the "
+     "largest whole scale, aspect fills the height"},
     {"Display", "PauseOnFocusLoss", EType::kBool, 0, 1, nullptr, "1", kBoth,
-     "1: the game stands still while its window or page is in the background"},
+     "the game stands still while its window or page is in the background"},
     {"Page", "Fit", EType::kChoice, 0, 0, "whole|aspect", "whole", CSettingInfo::kPage,
      "how the field fills the page: whole takes the largest whole scale of 2 or more where one "
      "fits, aspect always as large as fits"},

@@ -3,9 +3,9 @@ cmake_minimum_required(VERSION 3.25)
 # and no host's header in Starcatch/ or tools/, and no POSIX or Win32 header in the game
 # (Starcatch/): the system is the kit's. The allowed exceptions are the entry points' own: the
 # desktop program's own files (ENTRY: the starcatch program's sources, beside the game library)
-# pick the SDL host and are a POSIX program, the runner drives the headless host, and the
-# runner's PNG dumps are written by stb_image_write. No source anywhere in
-# platform/, Starcatch/ or tools/ chooses a platform by #if.
+# pick the SDL host and are a POSIX program, the runner and the menu's picture tool drive the
+# headless host, and the runner's PNG dumps are written by stb_image_write. No source anywhere
+# in platform/, Starcatch/ or tools/ chooses a platform by #if.
 # Then the layers: no library links one above it (LINKS, as the build configured them).
 set(system_headers "#include *[<\"](SDL|fontconfig/|stb_|emscripten)")
 set(posix_headers "#include *<(unistd|fcntl|dirent|signal|poll|pthread|dlfcn|pwd|grp|termios|spawn|sched|semaphore|syslog|libgen|glob|fnmatch|strings|sys/|netinet/|arpa/|net/)")
@@ -38,7 +38,7 @@ foreach(f ${sources})
       list(APPEND faults "${f}: ${line}")
     elseif(line MATCHES "${host_headers}")
       if((f IN_LIST entry AND line MATCHES "platform/host/sdl/")
-         OR (f MATCHES "^tools/headless/" AND line MATCHES "platform/host/headless/"))
+         OR (f MATCHES "^tools/(headless|menupics)/" AND line MATCHES "platform/host/headless/"))
         list(APPEND allowed_seen "${f}")
         if(f IN_LIST entry)
           list(APPEND allowed_seen "the desktop program")
@@ -78,7 +78,7 @@ set(layers
   # pictures and the screen; keys; the face; the frames' CRC and PNG
   "starcatch_surface starcatch_input starcatch_font_locator starcatch_frame_dump"
   "starcatch_host starcatch_text starcatch_loop starcatch_actors" # the seam's code; text; loop
-  "starcatch_kit"                                        # the kit's rooms but text and hosts
+  "starcatch_kit starcatch_menu"            # the kit's rooms but text and hosts; the pause menu
   "starcatch_host_headless starcatch_host_sdl starcatch_host_browser starcatch_replay" # hosts
   "starcatch_game"                                       # the game
   "starcatch_runner starcatch_stb_write starcatch_picgen") # the entry points' and tools' libraries

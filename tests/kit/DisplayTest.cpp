@@ -6,6 +6,7 @@
 #include "platform/host/sdl/CSdlPads.h"
 #include "platform/store/CSettings.h"
 #include "tests/CTempDir.h"
+#include "tests/CVirtualPad.h"
 
 #include <SDL.h>
 #include <filesystem>
@@ -107,31 +108,6 @@ TEST(DisplaySettings, AViewOfTheSettingsWrittenInOneChange)
 
 namespace
 {
-// A virtual game controller, as SDL makes them for tests: buttons and axes set by hand.
-struct CVirtualPad
-{
-    int nIndex = -1;
-    CVirtualPad()
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Starcatch test pad";
-        nIndex = SDL_JoystickAttachVirtualEx(&desc);
-    }
-    ~CVirtualPad() { Detach(); }
-    void Detach()
-    {
-        if (nIndex >= 0)
-        {
-            SDL_JoystickDetachVirtual(nIndex);
-            nIndex = -1;
-        }
-    }
-};
-
 void Pump(CSdlPads& pads)
 {
     SDL_JoystickUpdate();
@@ -156,8 +132,7 @@ TEST(SdlPads, APadPluggedInSteersAndPulledOutLetsGo)
         ASSERT_GE(pad.nIndex, 0) << SDL_GetError();
         Pump(pads);
         ASSERT_EQ(pads.GetCount(), 1u) << "plugged in while running";
-        SDL_Joystick* lpStick =
-            SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(pad.nIndex));
+        SDL_Joystick* lpStick = pad.Get();
         ASSERT_NE(lpStick, nullptr);
         SDL_JoystickSetVirtualButton(lpStick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
         SDL_JoystickSetVirtualAxis(lpStick, SDL_CONTROLLER_AXIS_LEFTY, -20000);

@@ -3,6 +3,7 @@
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
 #include "platform/loop/CFrameTimer.h"
+#include "platform/loop/CPauseMenu.h"
 #include "platform/screen/CDIBDraw.h"
 #include "tests/CFakeHost.h"
 
@@ -140,6 +141,28 @@ TEST_F(PauseTest, AClosedWindowEndsThePause)
     EXPECT_FALSE(Top());
 }
 
+TEST_F(PauseTest, AFrameThatPausedAndNeverRanIsDroppedFromTheRecording)
+{
+    struct CDropHook final : CKeyMapHook
+    {
+        int m_nDropped = 0;
+        void OnSnapshotDropped() override { ++m_nDropped; }
+    } hook;
+    CKeyMap::SetHook(&hook);
+    host.m_abKey[CKeys::kP] = true;
+    OnWaits({[&] { host.m_abKey[CKeys::kP] = false; }, [&] { host.m_abKey[CKeys::kP] = true; }});
+    const bool bGoesOn = Top();
+    host.m_abKey[CKeys::kP] = false;
+    host.m_bBackground = true;
+    host.m_nWaits = 0;
+    OnWaits({[&] { host.m_bClosed = true; }});
+    const bool bClosed = Top();
+    CKeyMap::SetHook(nullptr);
+    EXPECT_TRUE(bGoesOn);
+    EXPECT_FALSE(bClosed);
+    EXPECT_EQ(hook.m_nDropped, 1) << "only the frame that never ran";
+}
+
 TEST_F(PauseTest, AHostThatNeverPausesPlaysStraightThrough)
 {
     // The headless runner: a script may press P and the game plays on, frame for frame.
@@ -176,4 +199,121 @@ TEST_F(PauseTest, APauseAddsNothingToARecordingAndTheFrameThatPausedKeepsItsKeys
     host.m_fnOnWait = nullptr;
     keys.Refresh();
     EXPECT_FALSE(keys.IsKeyDown(CKeys::kVKeyLeft));
+}
+
+namespace
+{
+// A menu that answers as the test tells it, noting what CPause asked of it.
+struct CScriptedMenu final : CPauseMenu
+{
+    int m_nOpens = 0;
+    int m_nUpdates = 0;
+    int m_nCloses = 0;
+    bool m_bCapturing = false;
+    EResult m_eNext = EResult::kStay;
+    void Open(const CDIB32&) override { ++m_nOpens; }
+    EResult Update(const CKeyDevice&, const CKeyDevice&) override
+    {
+        ++m_nUpdates;
+        return m_eNext;
+    }
+    void Close() override { ++m_nCloses; }
+    bool IsCapturing() const override { return m_bCapturing; }
+};
+
+struct CMenuPauseHost : CPauseHost
+{
+    CScriptedMenu m_Menu;
+    CPauseMenu* GetPauseMenu() override { return &m_Menu; }
+};
+
+struct PauseMenuTest : ::testing::Test
+{
+    CMenuPauseHost host;
+    CKeyMap keys{&host};
+    CFrameTimer timer{&host};
+    CDIBDraw screen;
+    CPause pause{keys, timer, screen, &host};
+    PauseMenuTest() { host.m_bCanPause = true; }
+    // Pauses by P, then runs the waits' steps (one per wait, from the first).
+    bool PauseWith(std::vector<std::function<void()>> afn)
+    {
+        host.m_fnOnWait = nullptr;
+        host.m_abKey[CKeys::kP] = false;
+        keys.Refresh();
+        host.m_abKey[CKeys::kP] = true;
+        host.m_fnOnWait = [this, afn]
+        {
+            host.m_abKey[CKeys::kP] = false;
+            if (static_cast<size_t>(host.m_nWaits) <= afn.size())
+            {
+                afn[static_cast<size_t>(host.m_nWaits) - 1]();
+            }
+        };
+        keys.Refresh();
+        return pause.Hold();
+    }
+};
+} // namespace
+
+TEST_F(PauseMenuTest, APauseByHandOpensTheMenuAndItsResumeGoesOn)
+{
+    CScriptedMenu& menu = host.m_Menu;
+    ASSERT_TRUE(PauseWith({[] {}, [&] { menu.m_eNext = CPauseMenu::EResult::kResume; }}));
+    EXPECT_EQ(menu.m_nOpens, 1);
+    EXPECT_EQ(menu.m_nUpdates, 2);
+    EXPECT_EQ(menu.m_nCloses, 1);
+    EXPECT_EQ(host.m_nStills, 0) << "the menu shows the still itself";
+}
+
+TEST_F(PauseMenuTest, QuitTheGameEndsTheLoopAndThePauseKeysStillResume)
+{
+    CScriptedMenu& menu = host.m_Menu;
+    EXPECT_FALSE(PauseWith({[&] { menu.m_eNext = CPauseMenu::EResult::kQuit; }}));
+    EXPECT_EQ(menu.m_nCloses, 1);
+    menu = CScriptedMenu{};
+    host.m_nWaits = 0;
+    EXPECT_TRUE(PauseWith({[] {}, [&] { host.m_abKey[CKeys::kP] = true; }}));
+    EXPECT_EQ(host.m_nWaits, 2);
+    EXPECT_EQ(menu.m_nUpdates, 1) << "P went to the pause, not the menu";
+    EXPECT_EQ(menu.m_nCloses, 1);
+}
+
+TEST_F(PauseMenuTest, WhileTheMenuWaitsForAKeyPIsTheMenus)
+{
+    CScriptedMenu& menu = host.m_Menu;
+    menu.m_bCapturing = true;
+    EXPECT_TRUE(PauseWith({[&] { host.m_abKey[CKeys::kP] = true; },
+                           [&] { menu.m_eNext = CPauseMenu::EResult::kResume; }}));
+    EXPECT_EQ(host.m_nWaits, 2);
+    EXPECT_EQ(menu.m_nUpdates, 2);
+}
+
+TEST_F(PauseMenuTest, TheBackgroundShowsThePlainStillAndPThenOpensTheMenu)
+{
+    CScriptedMenu& menu = host.m_Menu;
+    host.m_bBackground = true;
+    host.m_fnOnWait = [&]
+    {
+        switch (host.m_nWaits)
+        {
+        case 1:
+            host.m_abKey[CKeys::kP] = true;
+            break;
+        case 2:
+            host.m_abKey[CKeys::kP] = false;
+            host.m_bBackground = false;
+            break;
+        case 3:
+            menu.m_eNext = CPauseMenu::EResult::kResume;
+            break;
+        default:
+            break;
+        }
+    };
+    keys.Refresh();
+    EXPECT_TRUE(pause.Hold());
+    EXPECT_EQ(host.m_nStills, 1) << "the plain dimmed picture first";
+    EXPECT_EQ(menu.m_nOpens, 1);
+    EXPECT_EQ(host.m_nWaits, 3);
 }

@@ -120,6 +120,38 @@ TEST(Replay, HeldFramesAreNotRecorded)
     EXPECT_NE(strText.find("\n2 Up down\n3 Up up\nend 4\n"), std::string::npos) << strText;
 }
 
+TEST(Replay, AFrameThatNeverRanIsLeftOut)
+{
+    // The window closed, or the player quit, while the game stood still at frame N: the
+    // window never ran frame N, so the recording ends before it, at a write or between two.
+    for (const int nLast : {5, 31})
+    {
+        CTempDir dir;
+        CKeyScript script;
+        std::string strError;
+        const std::string strLast = std::to_string(nLast);
+        ASSERT_TRUE(script.Parse("2 Up down\n" + strLast + " Left down\n", strError));
+        CHeadlessHost host(script, static_cast<uint64_t>(nLast));
+        CKeyMap map(&host);
+        CReplayRecorder recorder;
+        ASSERT_TRUE(recorder.Start(dir.Path(), nullptr, strError));
+        CKeyMap::SetHook(&recorder);
+        while (host.PumpEvents())
+        {
+            map.Refresh();
+        }
+        map.DropLastSnapshot();
+        map.DropLastSnapshot(); // only the last one can go
+        CKeyMap::SetHook(nullptr);
+        EXPECT_EQ(recorder.GetFrameCount(), static_cast<uint64_t>(nLast - 1));
+        ASSERT_TRUE(recorder.Finish(dir.File("r.keys"), strError));
+        const std::string strText = dir.Read("r.keys");
+        EXPECT_NE(strText.find("\n2 Up down\nend " + std::to_string(nLast - 1) + "\n"),
+                  std::string::npos)
+            << strText;
+    }
+}
+
 TEST(Replay, AChangeOfKeysIsRecordedAtItsFrameAndReplayedThere)
 {
     // The script's own "keys" lines, the second frame's apart, stand for the options screen.

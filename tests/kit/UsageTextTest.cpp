@@ -80,10 +80,9 @@ TEST_F(UsageTextTest, TheSettingsOfAPlaceWithTheirRangesAndDefaults)
     EXPECT_EQ(strPage.substr(0, strPage.find('\n', 120) + 1),
               "| Section | Key | Values | Default | Where | What it sets |\n"
               "|---|---|---|---|---|---|\n"
-              "| `Display` | `PauseOnFocusLoss` | 0 or 1 | `1` | window, page | 1: the game stands "
+              "| `Display` | `PauseOnFocusLoss` | 0 or 1 | `1` | window, page | the game stands "
               "still while its window or page is in the background |\n");
     EXPECT_TRUE(CUsageText::Settings(EForm::kRoff, CSettingInfo::kPage)
                     .starts_with(".TP\n.BR PauseOnFocusLoss \" (section \" Display \"; 0 or 1, "
-                                 "default \" 1 )\n1: the "
-                                 "game"));
+                                 "default \" 1 )\nthe game stands"));
 }

@@ -11,8 +11,9 @@ foreach(option --help -h)
   if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
     message(FATAL_ERROR "${option}: exit ${rc}, standard error \"${err}\"")
   endif()
-  # Keys, display keys, files and environment.
+  # Keys, display keys, the settings, files and environment.
   foreach(word "usage: starcatch" "F2" "Esc" "F11" "Alt+Plus" "Starcatch.ini" "settings.ini"
+               "[Display] Scale" "[Display] PauseOnFocusLoss" "[Replays] Keep"
                "XDG_CONFIG_HOME" "XDG_RUNTIME_DIR" "SDL_VIDEODRIVER")
     string(FIND "${out}" "${word}" at)
     if(at EQUAL -1)

@@ -122,6 +122,8 @@ bool CSdlHost::OpenWindow(const WindowOptions& options)
     m_nFrameWidth = options.size_x;
     m_nFrameHeight = options.size_y;
     m_Settings.Read(*m_lpSettings);
+    m_nSettingsSeen = m_lpSettings->GetChangeCount();
+    m_astrKeysSeen = m_lpSettings->GetKeyLines();
     // With nothing saved, the first window takes a good share of the screen (in real pixels:
     // the usable area is counted in them on X).
     const CDisplayLayout::CRect rcUsable = UsableArea();
@@ -253,6 +255,7 @@ void CSdlHost::Present(const CDIB32& frame)
     {
         m_lpStill.reset(); // the game goes on: its frame replaces the still picture whole
         m_bWholeFrameDue = true;
+        m_aTap.clear();
     }
     m_lpLastFrame = &frame;
     if (SDL_GetWindowFlags(m_lpWindow.get()) & SDL_WINDOW_MINIMIZED)
@@ -492,6 +495,8 @@ bool CSdlHost::WaitEvents()
 
 void CSdlHost::PresentStill(const CDIB32& picture)
 {
+    // The pause menu shows each change it made at once: the display follows it first.
+    FollowSettings();
     // The screen may draw in the window's own surface: its pixels go back to it first, so the
     // still picture covers the window without touching the game's frame.
     LetGoOfFrameMemory();

@@ -7,8 +7,10 @@
 #include "platform/host/sdl/CScreenWatcher.h"
 #include "platform/store/CSettings.h"
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -39,6 +41,8 @@ class CSdlHost : public CHost
     {
         m_lpSettings = lpSettings ? lpSettings : &m_OwnSettings;
     }
+    // What a pause by hand shows (the entry point makes it); nullptr for the plain picture.
+    void UseMenu(CPauseMenu* lpMenu) { m_lpMenu = lpMenu; }
 
     // Whether a window can be opened at all, before the game takes its single-copy lock:
     // false with the reason when there is no display. Once it has said yes, ShowMessage shows
@@ -66,6 +70,9 @@ class CSdlHost : public CHost
     bool WaitEvents() override;
     void PresentStill(const CDIB32& picture) override;
     std::vector<std::string> GetKeyBindings() const override { return m_lpSettings->GetKeyLines(); }
+    unsigned GetKeyBindingsVersion() const override { return m_nKeyBindingsVersion; }
+    CPauseMenu* GetPauseMenu() override { return m_lpMenu; }
+    bool TakeTap(int& nX, int& nY) override;
 
     // Set-1 scan code (0x80 added for extended keys) of an SDL scancode, 0 when it has none.
     static int ToScanCode(int nSdlScancode);
@@ -80,6 +87,9 @@ class CSdlHost : public CHost
     // Puts the window in the state the settings ask for, and picks the way to present.
     void ApplyDisplay();
     void ChangeDisplay(int nScaleStep, bool bToggleFullscreen);
+    // A change of the settings made while the game runs (the options): the display shown as
+    // they say at once, and the key bindings' version moved when the keys changed.
+    void FollowSettings();
     // F11, Alt+Enter, Alt+Plus and Alt+Minus: true when the key was one of them.
     bool HandleDisplayKey(const SDL_KeyboardEvent& key);
     int DisplayIndex() const;
@@ -109,6 +119,8 @@ class CSdlHost : public CHost
     // Once a second: the usable area; a window that no longer fits steps down, centred.
     void WatchScreen();
     void UpdatePointer(bool bMoved);
+    // A left click on the still picture, as a tap in the frame's pixels.
+    void HandleClick(int nX, int nY);
 
     struct CWindowDeleter
     {
@@ -139,6 +151,9 @@ class CSdlHost : public CHost
     CDisplaySettings m_Settings; // what the player chose, kept as chosen
     int m_nScale = 1;            // the window's scale now: the chosen one where it fits
     bool m_bSettingsReported = false;
+    unsigned m_nSettingsSeen = 0; // the settings' change count last followed
+    std::vector<std::string> m_astrKeysSeen;
+    unsigned m_nKeyBindingsVersion = 0;
     unsigned m_nPumps = 0;
     uint32_t* m_lpBoundPixels = nullptr; // the window surface's pixels, lent to the screen
     bool m_bSurfaceOk = false;           // the window has a surface to copy 1x frames into
@@ -160,4 +175,6 @@ class CSdlHost : public CHost
     bool m_bFocusLost = false;
     std::unique_ptr<CDIB32> m_lpStill;
     bool m_bWaiting = false;
+    CPauseMenu* m_lpMenu = nullptr;
+    std::deque<std::pair<int, int>> m_aTap; // clicks on the still picture, oldest first
 };

@@ -93,6 +93,35 @@ void CSdlHost::ChangeDisplay(int nScaleStep, bool bToggleFullscreen)
     }
 }
 
+void CSdlHost::FollowSettings()
+{
+    const unsigned nChanges = m_lpSettings->GetChangeCount();
+    if (nChanges == m_nSettingsSeen)
+    {
+        return;
+    }
+    m_nSettingsSeen = nChanges;
+    if (m_lpSettings->GetKeyLines() != m_astrKeysSeen)
+    {
+        m_astrKeysSeen = m_lpSettings->GetKeyLines();
+        ++m_nKeyBindingsVersion;
+    }
+    // The display keys' own changes are already shown: only another's is applied.
+    CDisplaySettings chosen = m_Settings;
+    chosen.Read(*m_lpSettings);
+    if (chosen.m_nScale == m_Settings.m_nScale &&
+        chosen.m_bFullscreen == m_Settings.m_bFullscreen && chosen.m_eFit == m_Settings.m_eFit)
+    {
+        return;
+    }
+    m_Settings = chosen;
+    if (m_lpWindow)
+    {
+        ApplyDisplay();
+        PresentLastFrame();
+    }
+}
+
 bool CSdlHost::HandleDisplayKey(const SDL_KeyboardEvent& key)
 {
     switch (CDisplayKeys::FromKey(key.keysym.scancode, key.keysym.sym,

@@ -6,6 +6,8 @@
 #include "platform/input/CKeys.h"
 
 #include <SDL.h>
+#include <cstdint>
+#include <tuple>
 
 // The host's events and keys: the window system's queue once a frame, the key map's
 // snapshot, the pads, the pointer.
@@ -13,6 +15,7 @@
 bool CSdlHost::PumpEvents()
 {
     ++m_nPumps;
+    FollowSettings();
     // Minimised, the game reads every key and pad as up anyway: the window system is asked
     // every third frame, which still sees a restore or a close within a tenth of a second.
     const bool bMinimised =
@@ -49,6 +52,10 @@ bool CSdlHost::PumpEvents()
         if (ev.type == SDL_QUIT)
         {
             m_bCloseRequested = true;
+        }
+        if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT)
+        {
+            HandleClick(ev.button.x, ev.button.y);
         }
         if (ev.type == SDL_WINDOWEVENT)
         {
@@ -175,6 +182,50 @@ void CSdlHost::UpdatePointer(bool bMoved)
         m_bPointerShown = bShown;
         SDL_ShowCursor(bShown ? SDL_ENABLE : SDL_DISABLE);
     }
+}
+
+void CSdlHost::HandleClick(int nX, int nY)
+{
+    // Only the menu over the still picture takes taps; a click in play means nothing, and a
+    // few are plenty between two looks.
+    constexpr size_t kMaxTaps = 8;
+    if (!m_lpStill || !m_lpWindow || m_aTap.size() >= kMaxTaps)
+    {
+        return;
+    }
+    // Points to real pixels (a HiDPI window has more), then the frame's place in them, laid
+    // out as the picture is presented.
+    int nW = 0, nH = 0, nPixelW = 0, nPixelH = 0;
+    SDL_GetWindowSize(m_lpWindow.get(), &nW, &nH);
+    SDL_GetWindowSizeInPixels(m_lpWindow.get(), &nPixelW, &nPixelH);
+    if (nW <= 0 || nH <= 0)
+    {
+        return;
+    }
+    const int nPx = static_cast<int>(static_cast<int64_t>(nX) * nPixelW / nW);
+    const int nPy = static_cast<int>(static_cast<int64_t>(nY) * nPixelH / nH);
+    const CDisplayLayout::EFit eFit =
+        m_Settings.m_bFullscreen && !m_lpTexture ? m_Settings.m_eFit : CDisplayLayout::EFit::kWhole;
+    int nScale = 0;
+    const CDisplayLayout::CRect rc = CDisplayLayout::Place(nPixelW, nPixelH, eFit, nScale);
+    if (rc.w <= 0 || rc.h <= 0 || nPx < rc.x || nPy < rc.y || nPx >= rc.x + rc.w ||
+        nPy >= rc.y + rc.h)
+    {
+        return; // on the bars
+    }
+    m_aTap.emplace_back(static_cast<int>(static_cast<int64_t>(nPx - rc.x) * m_nFrameWidth / rc.w),
+                        static_cast<int>(static_cast<int64_t>(nPy - rc.y) * m_nFrameHeight / rc.h));
+}
+
+bool CSdlHost::TakeTap(int& nX, int& nY)
+{
+    if (m_aTap.empty())
+    {
+        return false;
+    }
+    std::tie(nX, nY) = m_aTap.front();
+    m_aTap.pop_front();
+    return true;
 }
 
 int CSdlHost::ToScanCode(int nSdlScancode)

@@ -1,0 +1,18 @@
+# starcatch-menupics writes a picture of every menu screen, each a 640 x 480 PNG.
+file(REMOVE_RECURSE ${DIR})
+execute_process(COMMAND ${TOOL} ${DIR} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "starcatch-menupics failed (${result}): ${err}")
+endif()
+foreach(name menu-top menu-options menu-keys menu-recordings)
+  set(file ${DIR}/${name}.png)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} was not written")
+  endif()
+  # The PNG's header: its width and height at bytes 16 to 23.
+  file(READ ${file} header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 32 16 size)
+  if(NOT size STREQUAL "00000280000001e0")
+    message(FATAL_ERROR "${file} is not 640 x 480: ${size}")
+  endif()
+endforeach()
