@@ -92,9 +92,10 @@ void CApp::RunMain()
         {
             FollowKeyBindings();
             m_KeyMap.Refresh();
-            // Closed or quit while paused: the frame that paused is still played out, as the
-            // recording's replay, which never pauses, plays it; then the game ends.
-            const bool bGoesOn = pause.Hold();
+            if (!pause.Hold())
+            {
+                break; // closed while paused
+            }
             if (switcher.OnDraw(&m_Screen))
             {
                 if (s_lpObserver)
@@ -107,10 +108,6 @@ void CApp::RunMain()
             if (s_lpObserver)
             {
                 s_lpObserver->OnFrameEnd(*this, switcher, true, false);
-            }
-            if (!bGoesOn)
-            {
-                break;
             }
             timer.PaceFrame();
         }
