@@ -239,8 +239,8 @@ wait_exit "$gpid"
 cmp -s "$tmp/want.crc" "$tmp/changed.crc" ||
   fail "the window's replay of changed keys differs: $(diff "$tmp/want.crc" "$tmp/changed.crc" | head -5)"
 
-# A game closed while paused by hand: the frame that paused is played out, so its recording
-# replays to the frames the window showed, the last one too.
+# A game closed while paused by hand: the frame that paused is left out of its recording, so
+# it replays to the frames the window showed, and no more.
 rm -f "$rec" "$tmp/cwd/Starcatch.ini" "$tmp/home/.config/starcatch/settings.ini"
 export STARCATCH_PAUSE_LOG=1 # the game says when it has paused
 start_game "$tmp/closed.log" "$tmp/closed.crc"
