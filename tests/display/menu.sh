@@ -9,7 +9,7 @@ focus() {
     xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
     return 0
   fi
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     xdotool windowactivate --sync "$win" 2>/dev/null || true
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && return 0
     sleep 0.1
