@@ -74,8 +74,8 @@ class CHost : public CClock
     // on standard error: also in a box where the player has no standard error to look at.
     virtual void ShowTrouble(const std::string& /*strText*/) {}
 
-    // Pausing, for a host with a window. The headless runner and the browser never pause, so
-    // a replay runs exactly as it was recorded.
+    // Pausing, for a host with a window or a page. The headless runner and a replay never
+    // pause, so a replay runs exactly as it was recorded.
     virtual bool CanPause() const { return false; }
     // True while the window is in the background (lost the focus, or minimised) and the
     // player lets that pause the game.

@@ -1,16 +1,20 @@
 // The game in a web page. With "--test" first (the page's test mode) it is the headless
 // runner instead: a key script on a virtual clock, writing the same trace as on the desktop.
 // With "--replay FILE" it plays a recording the player opened, as starcatch --replay does.
+#include "Starcatch/CActionTable.h"
 #include "Starcatch/CApp.h"
 #include "Starcatch/CReplayLabel.h"
 #include "Starcatch/CStarcatch.h"
 #include "platform/host/browser/CBrowserHost.h"
 #include "platform/input/CKeyMap.h"
+#include "platform/menu/COptionsMenu.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
+#include "platform/store/CSettings.h"
 #include "tools/headless/CHeadlessRunner.h"
 #include "web/CPageFrames.h"
+#include "web/CPageRecordings.h"
 
 #include <cstdio>
 #include <emscripten.h>
@@ -26,7 +30,19 @@ namespace
 CReplayRecorder* s_lpRecorder = nullptr;
 CReplayLabel* s_lpLabel = nullptr;
 std::string s_strRecording;
+CBrowserHost* s_lpHost = nullptr;
+// Beside the progress file, in the folder the page keeps in IndexedDB (the game runs there).
+constexpr const char* kSettingsFile = "settings.ini";
 } // namespace
+
+// Another tab saved the settings; the page has put them in place.
+extern "C" EMSCRIPTEN_KEEPALIVE void starcatch_settings_reload()
+{
+    if (s_lpHost)
+    {
+        s_lpHost->ReloadSettings();
+    }
+}
 
 // How far the game got, a line end, then the recording so far; "" for a game that never left
 // the title. The page asks for it to keep it.
@@ -99,6 +115,19 @@ int main(int argc, char** argv)
     else
     {
         CBrowserHost host;
+        CSettings settings;
+        std::string strWarning;
+        if (!settings.Load(kSettingsFile, strWarning))
+        {
+            std::fprintf(stderr, "starcatch: %s\n", strWarning.c_str());
+            host.ShowMessage("Starcatch", strWarning);
+        }
+        CActionTable::Install(); // the touch controls and help name the actions' keys at once
+        host.UseSettings(&settings);
+        CPageRecordings recordings;
+        COptionsMenu menu(settings, CSettingInfo::kPage, &recordings, &host);
+        host.SetPauseMenu(&menu);
+        s_lpHost = &host;
         std::string strError;
         mkdir("/replays", 0700);
         if (recorder.Start("/replays", nullptr, strError))
@@ -119,6 +148,9 @@ int main(int argc, char** argv)
         recorder.SetStartSource({}); // the host goes with this block
         CKeyMap::SetHook(nullptr);
         CApp::SetFrameObserver(nullptr);
+        s_lpHost = nullptr;
+        host.SetPauseMenu(nullptr);
+        host.UseSettings(nullptr);
     }
     StarcatchEnded(nCode); // the page takes the last of the recording here
     s_lpRecorder = nullptr;

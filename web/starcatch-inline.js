@@ -9,8 +9,9 @@ window.starcatchKeyCodes = @KEYS@;
   const canvas = document.getElementById('screen');
   // Room under the field for the touch controls, where the field leaves it (portrait).
   const touchRoom = 170;
-  // The largest whole scale of 2 or more, in CSS pixels, sharp; where none fits, as large as
-  // the room allows with the game's 4:3 aspect.
+  // The largest whole scale of 2 or more, in CSS pixels, sharp; where none fits, or where the
+  // player's settings say so (window.starcatchScaleRule "aspect"), as large as the room allows
+  // with the game's 4:3 aspect.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     stage.classList.remove('touch-below');
@@ -21,7 +22,8 @@ window.starcatchKeyCodes = @KEYS@;
       stage.classList.add('touch-below');
     }
     const whole = Math.floor(Math.min(w / 640, h / 480));
-    const scale = whole >= 2 ? whole : Math.min(w / 640, h / 480);
+    const aspect = window.starcatchScaleRule === 'aspect';
+    const scale = whole >= 2 && !aspect ? whole : Math.min(w / 640, h / 480);
     canvas.style.width = 640 * scale + 'px';
     canvas.style.height = 480 * scale + 'px';
     // Upscaled, each game pixel stays a block; scaled down, the pixels are averaged.

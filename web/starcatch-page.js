@@ -1,7 +1,8 @@
 // The page's side of the browser host: downloads the game, its pictures and its font (with a
 // loading bar counting the bytes that travel, and a plain message with a retry when a download
 // fails), draws the rectangles of each frame that changed, pauses while waiting for the page's
-// events, plays a recording the player opens, keeps the page offline-ready, and runs the test
+// events, plays a recording the player opens or chooses in the pause menu, takes taps on the
+// field for that menu, plays by the player's settings, keeps the page offline-ready, and runs the test
 // mode (?test=KEYSCRIPT&frames=N[&ini=INIFILE]), which replays a key script on a virtual clock
 // and leaves the same trace as starcatch-headless in window.starcatchTrace. ?log=pause writes
 // the game's pause lines (kept in window.starcatchLog with its other lines); ?hold=1 waits
@@ -140,6 +141,20 @@
 
   let args = [];
   const keeping = window.starcatchProgress(warn, !testScript && !replay);
+  // ---- Taps and clicks on the field, for the pause menu: in the frame's pixels, oldest first.
+  // Taken where the field was when touched, before the first touch brings the touch controls
+  // (and a smaller field): so this comes before the touch controls' own listener.
+  const taps = [];
+  const maxTaps = 16;
+  window.addEventListener('pointerdown', (e) => {
+    if (e.target !== canvas || e.button !== 0) return;
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+    taps.push([x, y]);
+    if (taps.length > maxTaps) taps.shift();
+  }, true);
   const touch = window.starcatchTouch(canvas);
 
   function prepareTest() {
@@ -219,6 +234,18 @@
       const pads = navigator.getGamepads ? [...navigator.getGamepads()].some((p) => p && p.connected !== false) : false;
       timer = setTimeout(done, pads && !document.hidden ? 33 : 1000);
     });
+  }
+
+  function takeTap(xy, drop) {
+    if (drop) {
+      taps.length = 0;
+      return 0;
+    }
+    const tap = taps.shift();
+    if (!tap) return 0;
+    HEAP32[xy >> 2] = tap[0];
+    HEAP32[(xy >> 2) + 1] = tap[1];
+    return 1;
   }
 
   // ---- Gamepads, read once a frame: every pad together, as the desktop reads its pads. The
@@ -316,6 +343,38 @@
     starcatchWaitFrame: waitFrame,
     starcatchWaitEvents: waitEvents,
     starcatchReadPads: readPads,
+    starcatchTakeTap: takeTap,
+    // The settings' part the page plays: its scale rule ("" for its own) and the recordings kept.
+    starcatchApplyPage: (rule, keep) => {
+      window.starcatchScaleRule = rule;
+      window.starcatchFit();
+      keeping.setKeep(keep);
+    },
+    starcatchKeys: (json) => touch.setKeys(JSON.parse(json)),
+    // The pause menu's recordings: the newest as "key\tname" lines, its length in bytes.
+    starcatchListRecordings: async (max) => {
+      try {
+        const list = await keeping.listRecordings();
+        Module.starcatchListed = list.slice(0, max).map((r) => `${r.started}\t${r.name}`).join('\n');
+      } catch (e) {
+        Module.starcatchListed = '';
+      }
+      return lengthBytesUTF8(Module.starcatchListed);
+    },
+    starcatchWatchRecording: watchKept,
+    starcatchDownloadRecording: (key) => keeping.recording(key).then((r) => {
+      if (!r) return;
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob([r.text], { type: 'text/plain' }));
+      a.download = r.name;
+      document.body.append(a);
+      a.click();
+      a.remove();
+      window.starcatchDownloaded = r.name;
+      // The download has its own copy once it starts; the address goes with the next one.
+      if (lastDownload) URL.revokeObjectURL(lastDownload);
+      lastDownload = a.href;
+    }).catch((e) => console.warn('starcatch: the recording cannot be downloaded:', e)),
     starcatchSyncProgress: () => {
       keeping.sync();
       keeping.keepRecording(false);
@@ -345,6 +404,11 @@
       } else if (code !== 0) {
         fail('Starcatch cannot start; the console says why.');
         retry.hidden = true;
+      } else if (replay && replay.back) {
+        // Chosen in the pause menu: its end (or Esc) comes back to the game.
+        say('The recording has ended.');
+        location.reload();
+        return;
       } else {
         say(replay ? 'The recording has ended.' : 'Starcatch has ended.');
       }
@@ -379,6 +443,30 @@
     await keeping.keepRecording(true);
     location.reload();
   }
+  // One the pause menu chose: kept in the page already. Resolves only when it cannot be
+  // watched, with the reason (as Module.starcatchListed, its length returned).
+  async function watchKept(key) {
+    const why = (text) => {
+      Module.starcatchListed = text;
+      return lengthBytesUTF8(text);
+    };
+    let r;
+    try {
+      r = await keeping.recording(key);
+    } catch (e) {
+      return why('the recordings cannot be read here');
+    }
+    if (!r) return why('the recording is gone');
+    try {
+      sessionStorage.setItem('starcatch-replay', JSON.stringify({ name: r.name, text: r.text, back: true }));
+    } catch (e) {
+      return why('the browser has no room to keep it for the reload');
+    }
+    await keeping.keepRecording(true);
+    location.reload();
+    return new Promise(() => {}); // the page goes
+  }
+  let lastDownload = '';
   openButton.addEventListener('click', () => openFile.click());
   openFile.addEventListener('change', () => watch(openFile.files[0]));
   page.addEventListener('dragover', (e) => {

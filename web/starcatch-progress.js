@@ -1,5 +1,6 @@
-// The page's keeping: the progress file in IndexedDB (safe with several tabs), the recordings
-// of the games played, the ask to keep the site's data, and a word where it will not be kept.
+// The page's keeping: the progress file and the settings in IndexedDB (safe with several tabs),
+// the recordings of the games played, the ask to keep the site's data, and a word where it will
+// not be kept.
 'use strict';
 window.starcatchProgress = function (warn, kept) {
   // ---- The progress file. Several tabs may play at once: a save never lowers the stored
@@ -8,9 +9,12 @@ window.starcatchProgress = function (warn, kept) {
   // page address, which take over a higher stage.
   const saveDir = '/save' + location.pathname.replace(/\/[^/]*$/, '');
   const saveFile = saveDir + '/Starcatch.ini';
+  // The player's settings beside it: the game reads them before it starts (it runs in saveDir).
+  const settingsFile = saveDir + '/settings.ini';
   const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('starcatch:' + saveDir) : null;
   let progressKept = kept;
   let lastStamp = '';
+  let lastSettingsStamp = '';
   let saving = false;
   let saveAgain = false;
   let persistAsked = false;
@@ -18,9 +22,9 @@ window.starcatchProgress = function (warn, kept) {
     const m = /^\s*PlayMaxStage\s*=\s*(-?\d+)/m.exec(text);
     return m ? Number(m[1]) : null;
   };
-  function stamp() {
+  function stamp(file = saveFile) {
     try {
-      const st = FS.stat(saveFile);
+      const st = FS.stat(file);
       return st.ino + ':' + st.size + ':' + st.mtime.getTime();
     } catch (e) {
       return '';
@@ -77,10 +81,52 @@ window.starcatchProgress = function (warn, kept) {
     }
     window.starcatchSyncIdle = !saving;
   }
-  // Saves the progress file to IndexedDB when the game changed it (called every frame).
+  // The settings as the game last wrote them: the whole file, the last change of any tab
+  // winning (each tab takes over another's at once, so none writes back older settings).
+  function saveSettings() {
+    let contents;
+    let st;
+    try {
+      contents = FS.readFile(settingsFile);
+      st = FS.stat(settingsFile);
+    } catch (e) {
+      return; // gone meanwhile: nothing to keep
+    }
+    IDBFS.getDB(saveDir, (err, db) => {
+      if (err) return console.warn('starcatch: the settings could not be saved:', err);
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: st.mtime, mode: st.mode, contents: contents }, settingsFile);
+      tx.oncomplete = () => {
+        if (channel) channel.postMessage({ settings: true });
+        window.starcatchSettingsSaved = (window.starcatchSettingsSaved || 0) + 1;
+      };
+      tx.onabort = tx.onerror = () => console.warn('starcatch: the settings could not be saved:', tx.error);
+    });
+  }
+  // Another tab saved its settings: this tab plays by them too.
+  function takeOverSettings() {
+    IDBFS.getDB(saveDir, (err, db) => {
+      if (err) return;
+      const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(settingsFile);
+      get.onsuccess = () => {
+        const entry = get.result;
+        if (!entry || !entry.contents) return;
+        FS.writeFile(settingsFile, entry.contents);
+        lastSettingsStamp = stamp(settingsFile);
+        if (typeof Module._starcatch_settings_reload === 'function') Module._starcatch_settings_reload();
+      };
+    });
+  }
+  // Saves the progress file to IndexedDB when the game changed it (called every frame); the
+  // settings too.
   function sync() {
     window.starcatchSyncIdle = !saving;
     if (!progressKept) return;
+    const settingsNow = stamp(settingsFile);
+    if (settingsNow && settingsNow !== lastSettingsStamp) {
+      lastSettingsStamp = settingsNow;
+      saveSettings();
+    }
     const now = stamp();
     if (!now || now === lastStamp) return;
     if (saving) {
@@ -95,6 +141,7 @@ window.starcatchProgress = function (warn, kept) {
   if (channel) {
     channel.onmessage = (e) => {
       if (progressKept && e.data && Number.isInteger(e.data.stage)) takeOver(e.data.stage);
+      if (progressKept && e.data && e.data.settings === true) takeOverSettings();
     };
   }
 
@@ -150,6 +197,7 @@ window.starcatchProgress = function (warn, kept) {
         if (err) withoutStorage(err);
         else {
           lastStamp = stamp();
+          lastSettingsStamp = stamp(settingsFile);
           removeRunDependency('save');
           privateWindow().then((yes) => {
             window.starcatchPrivate = yes;
@@ -166,7 +214,8 @@ window.starcatchProgress = function (warn, kept) {
 
   // ---- Recordings: the game records itself as on the desktop; the page keeps the newest
   // (by when they started) in IndexedDB, and offers them for download.
-  const keepRecordings = 20;
+  // As many as the settings say (Replays Keep), once the game has read them; 0 keeps no more.
+  let keepRecordings = 20;
   const replayDb = 'starcatch-replays:' + saveDir;
   const startedAt = new Date();
   const pad2 = (n) => String(n).padStart(2, '0');
@@ -210,7 +259,7 @@ window.starcatchProgress = function (warn, kept) {
   }
   // Takes the game's recording so far (once a second, and when the game ends) and keeps it.
   function keepRecording(now) {
-    if (!kept || typeof Module._starcatch_recording !== 'function') return Promise.resolve();
+    if (!kept || keepRecordings === 0 || typeof Module._starcatch_recording !== 'function') return Promise.resolve();
     if (!now && ++recordingFrames % 30 !== 0) return Promise.resolve();
     const text = UTF8ToString(Module._starcatch_recording());
     if (!text || text === lastRecording) return Promise.resolve();
@@ -243,5 +292,18 @@ window.starcatchProgress = function (warn, kept) {
     }).catch(() => { recordingList.hidden = true; });
   }
 
-  return { mount, sync, keepRecording, showRecordings };
+  // One kept recording by its key (when it started), or null.
+  async function recording(key) {
+    const db = await openReplays();
+    return new Promise((resolve, reject) => {
+      const get = db.transaction(['replays']).objectStore('replays').get(Number(key));
+      get.onsuccess = () => resolve(get.result || null);
+      get.onerror = () => reject(get.error);
+    });
+  }
+  function setKeep(n) {
+    if (Number.isInteger(n) && n >= 0) keepRecordings = n;
+  }
+
+  return { mount, sync, keepRecording, showRecordings, listRecordings, recording, setKeep };
 };

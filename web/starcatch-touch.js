@@ -1,12 +1,15 @@
 // Touch controls, on touch screens only: a direction pad and the game's buttons, around the
 // field or over its corners. They press the game's keys as key events, so they take the
-// keyboard's own way into the game; each finger holds its own keys, so one can steer while
-// another presses a button.
+// keyboard's own way into the game (each action's first key as the player's settings bind it);
+// each finger holds its own keys, so one can steer while another presses a button.
 'use strict';
 window.starcatchTouch = function (canvas) {
   const keyCodes = window.starcatchKeyCodes;
   const touch = document.getElementById('touch');
   const held = new Map(); // key name -> how many fingers hold it
+  // Action -> the key its controls press: the page's defaults until the game says otherwise.
+  const keyOf = new Map([...touch.querySelectorAll('[data-action]')].map((b) => [b.dataset.action, b.dataset.key]));
+  const keyFor = (action) => keyOf.get(action);
   const fingers = new Map(); // pointer id -> the keys it holds
   function sendKey(name, down) {
     const n = (held.get(name) || 0) + (down ? 1 : -1);
@@ -38,10 +41,10 @@ window.starcatchTouch = function (canvas) {
     const keys = new Set();
     if (Math.hypot(dx, dy) < 0.25) return keys;
     const angle = Math.atan2(dy, dx) * 180 / Math.PI; // 0 right, 90 down
-    if (angle > -67.5 && angle < 67.5) keys.add('Right');
-    if (angle > 112.5 || angle < -112.5) keys.add('Left');
-    if (angle > 22.5 && angle < 157.5) keys.add('Down');
-    if (angle < -22.5 && angle > -157.5) keys.add('Up');
+    if (angle > -67.5 && angle < 67.5) keys.add(keyFor('Right'));
+    if (angle > 112.5 || angle < -112.5) keys.add(keyFor('Left'));
+    if (angle > 22.5 && angle < 157.5) keys.add(keyFor('Down'));
+    if (angle < -22.5 && angle > -157.5) keys.add(keyFor('Up'));
     return keys;
   }
   const end = (e) => hold(e.pointerId, new Set());
@@ -84,5 +87,31 @@ window.starcatchTouch = function (canvas) {
   }, true);
   document.addEventListener('visibilitychange', () => { if (document.hidden) release(); });
   window.addEventListener('blur', release);
-  return { release };
+
+  // The game's actions with their keys as the player's settings have them: the controls press
+  // those, and their labels and the page's key help say them.
+  const arrows = { Up: '↑', Down: '↓', Left: '←', Right: '→' };
+  const keyLabel = (name) => arrows[name] || name.replace(/^KP/, 'keypad ');
+  const labelOf = new Map([...touch.querySelectorAll('[data-action]')]
+    .map((b) => [b, b.getAttribute('aria-label').replace(/ \(.*\)$/, '')]));
+  const help = document.getElementById('keys-help');
+  const defaultHelp = help ? help.textContent : '';
+  function setKeys(actions) {
+    release();
+    for (const a of actions) {
+      const key = a.keys.find((k) => keyCodes[k]);
+      if (key) keyOf.set(a.action, key);
+    }
+    for (const [b, label] of labelOf) {
+      b.dataset.key = keyFor(b.dataset.action);
+      b.setAttribute('aria-label', `${label} (${keyLabel(b.dataset.key)})`);
+    }
+    if (!help) return;
+    help.textContent = actions.some((a) => a.bound)
+      ? actions.map((a) => `${a.keys.map(keyLabel).join(' or ')}: ${a.help}.`).join(' ') +
+        ' P: pause. A gamepad works too.'
+      : defaultHelp;
+    window.starcatchKeysShown = actions;
+  }
+  return { release, setKeys };
 };

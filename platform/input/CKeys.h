@@ -10,7 +10,7 @@ struct CKeyInfo
     const char* lpName;    // its name, as the key scripts and the player's bindings give it
     int nScan;             // set-1 scan code, what the key map reads
     int nSdl;              // SDL_Scancode (the USB usage number), checked against SDL's enum
-    const char* lpBrowser; // KeyboardEvent.code, nullptr when the page leaves the key alone
+    const char* lpBrowser; // KeyboardEvent.code, nullptr where the page has none
     bool bGame;            // the game's by default: the page hands it to the game
 };
 
@@ -75,6 +75,9 @@ class CKeys
     static int FromName(std::string_view strName);
     // Set-1 code of a game key's KeyboardEvent.code, 0 for any other.
     static int FromBrowserCode(std::string_view strCode);
+    // Set-1 code of any key's KeyboardEvent.code (the page hands it to the game once the
+    // player binds it, or while the options wait for a key), 0 for none.
+    static int FromAnyBrowserCode(std::string_view strCode);
     // Names compare without regard to the case of ASCII letters.
     static bool SameName(std::string_view strA, std::string_view strB);
     // Set-1 code of an SDL scancode, 0 when it has none.

@@ -193,12 +193,16 @@ bool CReplayFile::PastTheEnd(const std::string& strText, int& nLine, std::string
     {
         return false;
     }
-    std::string_view strLine, strWord, strRest;
+    // The frame's number as the key script reads it: after any white space, a form feed too.
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    std::string_view strLine;
     nLine = 0;
     for (size_t nPos = 0; CKeyScript::NextLine(strText, nPos, strLine);)
     {
         ++nLine;
-        Split(strLine, strWord, strRest);
+        const size_t nFirst = std::min(strLine.find_first_not_of(kSpace), strLine.size());
+        const std::string_view strWord =
+            strLine.substr(nFirst, strLine.find_first_of(kSpace, nFirst) - nFirst);
         if (IsCount(strWord) && std::stoull(std::string(strWord)) > m_nFrames)
         {
             strWhy = "frame " + std::string(strWord) + " is past the recording's end (" +

@@ -132,6 +132,8 @@ TEST(ReplayFlow, RecordingsTheGameCannotReplayAreRefusedWithTheirLine)
          "line 4: frame 30 is past the recording's end (20 frames)"},
         {kHeader + "10 F2 down\n21 keys Up = W\nend 20\n",
          "line 3: frame 21 is past the recording's end (20 frames)"},
+        {kHeader + "10 F2 down\n\f 30 F2 up\nend 20\n",
+         "line 3: frame 30 is past the recording's end (20 frames)"},
         {kHeader + "end 20\n5 F2 down\n", "line 3: nothing may follow the \"end\" line"},
         {kHeader + "end twenty\n", "line 2: expected \"end FRAMES\""},
         {kHeader + "end 999999999999999999\n",

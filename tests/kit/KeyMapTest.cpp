@@ -188,6 +188,14 @@ TEST(KeyVocabulary, EveryHostMapsEveryGameKeyAlike)
     {
         EXPECT_EQ(CKeys::FromBrowserCode(lpCode), 0) << lpCode;
     }
+    // Until the player binds one: every key of the table has its page code.
+    for (const CKeyInfo& key : CKeys::Table())
+    {
+        ASSERT_TRUE(key.lpBrowser) << key.lpName;
+        EXPECT_EQ(CKeys::FromAnyBrowserCode(key.lpBrowser), key.nScan) << key.lpName;
+    }
+    EXPECT_EQ(CKeys::FromAnyBrowserCode("KeyA"), 0x1E);
+    EXPECT_EQ(CKeys::FromAnyBrowserCode("Keya"), 0);
     // Scripts press any key of the table by its name, as the player's bindings name it, in
     // either case; nothing else.
     for (const CKeyInfo& key : CKeys::Table())

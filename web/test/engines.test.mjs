@@ -72,6 +72,7 @@ async function firefox() {
     click: (selector) => page.click(selector),
     press: (key) => page.keyboard.press(key),
     tap: (x, y) => page.touchscreen.tap(x, y),
+    point: (x, y) => page.touchscreen.tap(x, y), // a finger where it can, else the mouse
     close: () => browser.close(),
   };
 }
@@ -132,6 +133,7 @@ async function webkit() {
     click: async (selector) => (await driver.findElement({ css: selector })).click(),
     press: (key) => driver.actions().sendKeys(keys[key]).perform(),
     tap: null, // WebKitWebDriver drives a mouse and keys, no touch
+    point: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y) }).click().perform(),
     close: () => driver.quit(),
   };
 }
@@ -255,6 +257,40 @@ for (const [engine, open] of [['Firefox', firefox], ['WebKit', webkit]]) {
       const paused = await said('paused by hand');
       await b.tap(p.x, p.y);
       assert.equal(await said('going on'), paused);
+    });
+
+    test('the pause menu by touch or click: an option changed is kept across a reload', async (t) => {
+      if (skip()) return t.skip(skip());
+      await b.goto(origin + '/?log=pause');
+      await loaded(b);
+      const said = (what) => b.until((w) => window.starcatchLog.some((l) => l.includes(w)), 30000, what)
+        .catch(async (e) => assert.fail(`no "${what}" in ${JSON.stringify(await b.run(() => window.starcatchLog))}: ${e}`));
+      // Row n of the menu, in the frame's pixels, on the page.
+      const row = (n, onValue) => b.run((x, y) => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { x: r.left + (x * r.width) / 640, y: r.top + (y * r.height) / 480 };
+      }, onValue ? 520 : 200, 104 + 32 * n + 14);
+      const point = async (n, onValue = false) => {
+        const p = await row(n, onValue);
+        await b.point(p.x, p.y);
+      };
+      await b.press('KeyP');
+      await said('menu Paused: Resume');
+      await point(1);
+      await said('menu Options: Pause on focus loss = on');
+      await point(0, true);
+      await said('menu Options: Pause on focus loss = off');
+      await b.until(() => window.starcatchSettingsSaved > 0, 30000);
+      await point(0, true);
+      await said('menu Options: Pause on focus loss = on');
+      await point(1, true);
+      await said('fit = aspect');
+      await b.until(() => window.starcatchSettingsSaved > 2, 30000);
+      await b.goto(origin + '/');
+      await loaded(b);
+      const ini = await b.run(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' }));
+      assert.match(ini, /^PauseOnFocusLoss=1$/m);
+      assert.match(ini, /^Fit=aspect$/m);
     });
 
     test('after one visit a reload plays with the server gone', async (t) => {

@@ -210,6 +210,173 @@ test('a recording opened on the page plays to the desktop runner\'s last frame a
   await context.close();
 });
 
+test('settings.ini is kept beside the progress and read before the game starts: keys, touch, pause, scale', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+    isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(origin + '/?log=pause');
+  await firstFrame(page);
+  // Written as the options would, then saved by the page as it saves the progress.
+  await page.evaluate(() => {
+    window.starcatchSettingsSaved = 0;
+    FS.writeFile('/save/settings.ini', '[Display]\nPauseOnFocusLoss=0\n[Page]\nFit=aspect\n[Keys]\nStart=W\nGoOn=G\n');
+  });
+  await page.waitForFunction(() => window.starcatchSettingsSaved > 0, null, { timeout: 30000 });
+  await page.reload();
+  await firstFrame(page);
+  // The touch controls press the bound keys, and say them; so does the help.
+  await page.getByRole('button', { name: 'Start (W)' }).waitFor({ timeout: 30000 });
+  await page.getByRole('button', { name: 'Go on (G)' }).waitFor({ timeout: 30000 });
+  assert.match(await page.locator('#keys-help').textContent(), /\bW: /);
+  // As large as the room allows, not the largest whole scale.
+  assert.ok(await page.evaluate(() => window.starcatchScale > 0 && !Number.isInteger(window.starcatchScale)),
+    `scale ${await page.evaluate(() => window.starcatchScale)}`);
+  // Hidden, the game goes on.
+  await page.evaluate(() => {
+    window.dispatchEvent(new FocusEvent('blur'));
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const frames = await page.evaluate(() => window.starcatchGameFrames);
+  await page.waitForFunction((n) => window.starcatchGameFrames > n + 10, frames, { timeout: 30000 });
+  assert.deepEqual(await page.evaluate(() => window.starcatchLog.filter((l) => /paused/.test(l))), []);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    window.dispatchEvent(new FocusEvent('focus'));
+  });
+  // The bound Start starts a game: the page then keeps its recording.
+  await page.getByRole('button', { name: 'Start (W)' }).tap();
+  await page.waitForFunction(() => window.starcatchRecording, null, { timeout: 60000 });
+  await context.close();
+});
+
+test('a settings.ini with a value out of range is said under the game and left as it is', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(origin + '/');
+  await firstFrame(page);
+  const bad = '[Display]\r\nPauseOnFocusLoss=7\r\n';
+  await page.evaluate((text) => { FS.writeFile('/save/settings.ini', text); }, bad);
+  await page.waitForFunction(() => window.starcatchSettingsSaved > 0, null, { timeout: 30000 });
+  await page.reload();
+  await firstFrame(page);
+  await page.waitForFunction(() => /PauseOnFocusLoss/.test(document.getElementById('warning').textContent),
+    null, { timeout: 30000 });
+  assert.equal(await page.evaluate(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' })), bad);
+  await context.close();
+});
+
+test('settings saved in one tab are taken over by another at once', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
+  const [one, two] = [await context.newPage(), await context.newPage()];
+  for (const page of [one, two]) {
+    await page.goto(origin + '/');
+    await firstFrame(page);
+  }
+  await one.evaluate(() => FS.writeFile('/save/settings.ini', '[Keys]\nBack=Q\n'));
+  await two.getByRole('button', { name: 'Back (Q)' }).waitFor({ timeout: 30000 });
+  assert.equal(await two.evaluate(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' })), '[Keys]\nBack=Q\n');
+  await context.close();
+});
+
+// The pause menu's rows as it draws them, in the frame's pixels: the label's and the value's
+// right half of row n.
+const menuRow = (n, onValue = false) => ({ x: onValue ? 520 : 200, y: 104 + 32 * n + 14 });
+async function tapField(page, at) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(box.x + (at.x * box.width) / 640, box.y + (at.y * box.height) / 480);
+}
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// A phone's page paused by its Pause button, the menu open at its top.
+async function pausedPhone(options = {}) {
+  const context = await browser.newContext({ ...phone, ...options });
+  const page = await context.newPage();
+  await page.goto(origin + '/?log=pause');
+  await firstFrame(page);
+  await page.getByRole('button', { name: 'Pause (P)' }).tap();
+  await untilLog(page, 'menu Paused: Resume');
+  return { context, page };
+}
+
+test('the pause menu by touch: each option changes what it says at once and is kept across a reload', async () => {
+  const { context, page } = await pausedPhone();
+  await tapField(page, menuRow(1));
+  await untilLog(page, 'menu Options: Pause on focus loss = on');
+  await page.evaluate(() => { window.starcatchSettingsSaved = 0; });
+  await tapField(page, menuRow(0, true));
+  await untilLog(page, 'menu Options: Pause on focus loss = off');
+  await tapField(page, menuRow(1, true));
+  await untilLog(page, 'menu Options: .*fit = aspect');
+  assert.ok(await page.evaluate(() => !Number.isInteger(window.starcatchScale)), 'the field kept its whole scale');
+  await page.waitForFunction(() => window.starcatchSettingsSaved >= 2, null, { timeout: 30000 });
+  await tapField(page, menuRow(4)); // Back
+  await untilLog(page, 'menu Paused: Options');
+  await tapField(page, menuRow(0)); // Resume
+  await untilLog(page, 'going on');
+  await page.reload();
+  await firstFrame(page);
+  const ini = await page.evaluate(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' }));
+  assert.match(ini, /^PauseOnFocusLoss=0$/m);
+  assert.match(ini, /^Fit=aspect$/m);
+  assert.ok(await page.evaluate(() => !Number.isInteger(window.starcatchScale)), 'the scale rule was not kept');
+  // Hidden, the game now goes on.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  const frames = await page.evaluate(() => window.starcatchGameFrames);
+  await page.waitForFunction((n) => window.starcatchGameFrames > n + 10, frames, { timeout: 30000 });
+  assert.deepEqual(await page.evaluate(() => window.starcatchLog.filter((l) => /paused/.test(l))), []);
+  await context.close();
+});
+
+test('a key bound in the pause menu: the touch controls press it and say it, at once', async () => {
+  const { context, page } = await pausedPhone();
+  await tapField(page, menuRow(1)); // Options
+  await untilLog(page, 'menu Options: ');
+  await tapField(page, menuRow(3)); // Keys
+  await untilLog(page, 'menu Keys: Up');
+  await tapField(page, menuRow(4)); // Start
+  await untilLog(page, 'menu Keys: Start');
+  await page.keyboard.press('KeyW'); // not a game key until bound
+  await page.getByRole('button', { name: 'Start (W)' }).waitFor({ timeout: 30000 });
+  assert.match(await page.evaluate(() => FS.readFile('/save/settings.ini', { encoding: 'utf8' })), /^Start=W$/m);
+  await page.getByRole('button', { name: 'Pause (P)' }).tap();
+  await untilLog(page, 'going on');
+  await page.getByRole('button', { name: 'Start (W)' }).tap();
+  await page.waitForFunction(() => window.starcatchRecording, null, { timeout: 60000 });
+  await context.close();
+});
+
+test('the pause menu\'s recordings: one downloaded, one watched, then back to a game', async () => {
+  const { context, page } = await pausedPhone({ acceptDownloads: true });
+  // A game to keep: started from the menu's Resume.
+  await tapField(page, menuRow(0));
+  await untilLog(page, 'going on');
+  await page.getByRole('button', { name: 'Start (F2)' }).tap();
+  await page.waitForFunction(() => window.starcatchRecordingsKept > 0, null, { timeout: 60000 });
+  const name = await page.evaluate(() => window.starcatchRecording.name);
+  await page.evaluate(() => { window.starcatchLog.length = 0; });
+  await page.getByRole('button', { name: 'Pause (P)' }).tap();
+  await untilLog(page, 'menu Paused: Resume');
+  await tapField(page, menuRow(2));
+  const when = name.replace(/^(\d{4}-\d\d-\d\d)_(\d\d)(\d\d)_.*/, '$1 $2:$3');
+  await untilLog(page, `menu Recordings: ${when}`);
+  const download = page.waitForEvent('download');
+  await tapField(page, menuRow(0, true));
+  assert.equal((await download).suggestedFilename(), name);
+  const watching = page.waitForEvent('load');
+  await tapField(page, menuRow(0));
+  await watching;
+  await page.waitForFunction(() => /Playing the recording/.test(document.getElementById('status').textContent),
+    null, { timeout: 60000 });
+  assert.match(await page.locator('#status').textContent(), new RegExp(name.replace(/\./g, '\\.')));
+  const back = page.waitForEvent('load');
+  await page.keyboard.press('Escape');
+  await back;
+  await firstFrame(page);
+  assert.equal(await page.locator('#status').textContent(), '');
+  await context.close();
+});
+
 test('at the title each frame puts only the rectangles that changed', async () => {
   const page = await browser.newPage();
   await page.goto(origin + '/');

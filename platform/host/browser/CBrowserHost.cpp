@@ -1,6 +1,8 @@
 #include "platform/host/browser/CBrowserHost.h"
 
 #include "platform/input/CKeys.h"
+#include "platform/loop/CPauseMenu.h"
+#include "platform/store/CSettings.h"
 #include "platform/surface/CDIB32.h"
 
 #include <emscripten.h>
@@ -22,6 +24,10 @@ EM_ASYNC_JS(void, StarcatchWaitFrame, (double fMilliseconds),
 EM_JS(int, StarcatchReadPads, (int* lpAxes), { return Module.starcatchReadPads(lpAxes); });
 // Resolves on the page's next event the game may care about, or after a while to read pads.
 EM_ASYNC_JS(void, StarcatchWaitEvents, (), { await Module.starcatchWaitEvents(); });
+// The oldest tap on the canvas not yet taken, in frame pixels (1), or none (0); or forgets
+// them all (bDrop), as a game that plays has no use for them.
+EM_JS(int, StarcatchTakeTap, (int* lpXY, int bDrop),
+      { return Module.starcatchTakeTap(lpXY, bDrop); });
 
 CBrowserHost::CBrowserHost()
 {
@@ -51,11 +57,32 @@ int CBrowserHost::ToScanCode(const std::string& strCode)
     return CKeys::FromBrowserCode(strCode);
 }
 
+int CBrowserHost::GameScanCode(const std::string& strCode) const
+{
+    const int nGame = ToScanCode(strCode);
+    if (nGame != 0)
+    {
+        return nGame;
+    }
+    // Tab still moves the focus about the page while the options wait for a key.
+    static const int s_nTab = CKeys::FromName("Tab");
+    const int nAny = CKeys::FromAnyBrowserCode(strCode);
+    const bool bMenuTakes = m_lpMenu && m_lpMenu->IsCapturing() && nAny != s_nTab;
+    return nAny != 0 && (m_abBound[static_cast<size_t>(nAny)] || bMenuTakes) ? nAny : 0;
+}
+
 int CBrowserHost::OnKey(int nType, const EmscriptenKeyboardEvent* lpEvent, void* lpThis)
 {
     auto* lpHost = static_cast<CBrowserHost*>(lpThis);
-    const int nCode = ToScanCode(lpEvent->code);
     const bool bDown = nType == EMSCRIPTEN_EVENT_KEYDOWN;
+    const int nAny = CKeys::FromAnyBrowserCode(lpEvent->code);
+    if (!bDown && nAny != 0)
+    {
+        // Let go is let go, whether or not the game still takes the key (the options may
+        // have taken it while the game stood still).
+        lpHost->m_abDown[static_cast<size_t>(nAny)] = false;
+    }
+    const int nCode = lpHost->GameScanCode(lpEvent->code);
     const bool bModified = lpEvent->altKey || lpEvent->ctrlKey || lpEvent->metaKey;
     if (nCode == 0)
     {
@@ -131,6 +158,27 @@ bool CBrowserHost::PumpEvents()
     }
     m_bSlept = false;
     StarcatchSyncProgress();
+    if (!m_bStill)
+    {
+        int anXY[2];
+        StarcatchTakeTap(anXY, 1); // taps while the game plays are nobody's
+    }
+    if (m_lpSettings && m_lpSettings->GetChangeCount() != m_nSettingsChanges)
+    {
+        ApplySettings();
+    }
+    return true;
+}
+
+bool CBrowserHost::TakeTap(int& nX, int& nY)
+{
+    int anXY[2] = {0, 0};
+    if (!StarcatchTakeTap(anXY, 0))
+    {
+        return false;
+    }
+    nX = anXY[0];
+    nY = anXY[1];
     return true;
 }
 
@@ -201,9 +249,12 @@ void CBrowserHost::PresentStill(const CDIB32& picture)
 
 bool CBrowserHost::WaitEvents()
 {
+    m_bStill = true;
     StarcatchWaitEvents();
     m_bSlept = true;
-    return PumpEvents();
+    const bool bOpen = PumpEvents();
+    m_bStill = false; // until the next wait: the game may go on now
+    return bOpen;
 }
 
 void CBrowserHost::GetPadState(CPadState& state)
