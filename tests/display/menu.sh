@@ -9,7 +9,7 @@ focus() {
     xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
     return 0
   fi
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     xdotool windowactivate --sync "$win" 2>/dev/null || true
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && return 0
     sleep 0.1
@@ -111,12 +111,41 @@ picture() {
   import -window "$win" "$tmp/shot.png" 2>/dev/null || return 1
   md5sum <"$tmp/shot.png" | cut -c1-32
 }
-# NAME: the window's picture of this menu screen, for the docs, once it has been drawn.
+# NAME: the window's picture of this menu screen, for the docs: at the frame's own size
+# whatever the window's whole scale (each pixel a square block of the same colour). The menu
+# is drawn by the time its row is said, the window system's picture a moment later: it is
+# taken once two pictures in a row are the same.
 shot() {
   [ -n "$shots" ] || return 0
   mkdir -p "$shots"
-  sleep 0.5 # the menu is drawn by the time its row is said; the window system a moment later
-  import -window "$win" "$shots/$1.png"
+  local last="" now=""
+  for _ in $(seq 20); do
+    import -window "$win" "$tmp/doc.png"
+    now=$(md5sum <"$tmp/doc.png")
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.1
+  done
+  convert "$tmp/doc.png" -filter point -resize '640x480!' -strip "$shots/$1.png"
+}
+# The processes of recordings this test's games play (started with --replay, this test's $tmp
+# in their environment).
+replay_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -q -- '--replay' || continue
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qF "$tmp" && echo "${p#/proc/}"
+  done
+  return 0
+}
+# Waits (up to a generous limit) until the recording's program has ended: until then the
+# menu is not back, whatever its window shows.
+wait_replay_ended() {
+  for _ in $(seq 300); do
+    [ -z "$(replay_pids)" ] && return 0
+    sleep 0.1
+  done
+  fail "the recording's program did not end: $(replay_pids)"
 }
 wait_exit() {
   for _ in $(seq 600); do

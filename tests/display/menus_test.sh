@@ -164,6 +164,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$replay_win" ] || fail "no window of the recording: $(cat "$log")"
+[ -n "$(replay_pids)" ] || fail "the recording's window is no program started with --replay"
 # The replay writes the frame log now: its frames are the recording's.
 wait_frames 30
 n=$(frames)
@@ -181,6 +182,7 @@ done
 xdotool search --onlyvisible --class Starcatch 2>/dev/null | grep -qx "$replay_win" &&
   fail "Esc did not end the recording"
 [ "$(frames)" -lt "$(wc -l <"$tmp/want.crc")" ] || fail "the recording played to its end"
+wait_replay_ended
 [ "$(count 'going on')" = 0 ] || fail "the game went on after the recording: $(cat "$log")"
 menu Escape '^Paused: Recordings$' "Esc after the recording did not go back to the top"
 resume

@@ -6,7 +6,8 @@
 # start, and a recording the player renamed is never touched. A game played with its own
 # [Keys] and a progress file the game refuses (another user's link) is recorded with those
 # keys and without that file, and both runners replay it to the window's frames. A replay
-# writes nothing, and an Esc held since before its start does not end it at once.
+# writes nothing, and an Esc held since before its start does not end it at once. A game
+# closed while paused replays to the frames the window showed.
 # Usage: replay_test.sh GAME HEADLESS. Exits 77 (skipped) where no X server can start.
 set -euo pipefail
 game=$(realpath "$1")
@@ -237,4 +238,29 @@ wait_exit "$gpid"
 [ "$code" = 0 ] || fail "the replay ended with $code: $(cat "$tmp/changed.log")"
 cmp -s "$tmp/want.crc" "$tmp/changed.crc" ||
   fail "the window's replay of changed keys differs: $(diff "$tmp/want.crc" "$tmp/changed.crc" | head -5)"
+
+# A game closed while paused by hand: the frame that paused is left out of its recording, so
+# it replays to the frames the window showed, and no more.
+rm -f "$rec" "$tmp/cwd/Starcatch.ini" "$tmp/home/.config/starcatch/settings.ini"
+export STARCATCH_PAUSE_LOG=1 # the game says when it has paused
+start_game "$tmp/closed.log" "$tmp/closed.crc"
+unset STARCATCH_PAUSE_LOG
+wait_lines "$tmp/closed.crc" 10
+press F2 10
+n=$(wc -l <"$tmp/closed.crc")
+wait_lines "$tmp/closed.crc" $((n + 60))
+xdotool key p
+for _ in $(seq 200); do
+  grep -q 'paused by hand' "$tmp/closed.log" && break
+  sleep 0.1
+done
+grep -q 'paused by hand' "$tmp/closed.log" || fail "P did not pause: $(cat "$tmp/closed.log")"
+xdotool key alt+F4
+wait_exit "$gpid"
+[ "$code" = 0 ] || fail "the game closed while paused ended with $code: $(cat "$tmp/closed.log")"
+rec=$(recordings)
+[ -n "$rec" ] || fail "no recording of the game closed while paused: $(cat "$tmp/closed.log")"
+runner_crcs "$rec" >"$tmp/want.crc"
+cmp -s "$tmp/want.crc" "$tmp/closed.crc" ||
+  fail "the game closed while paused replays otherwise: $(diff "$tmp/want.crc" "$tmp/closed.crc" | head -5)"
 echo "replay test passed"
