@@ -9,8 +9,8 @@
 
 void CGameRecording::Start(CHost& host, const CSettings& settings, const std::string& strIniPath)
 {
-    m_nKeep = settings.GetInt("Replays", "Keep");
-    if (m_nKeep == 0)
+    m_lpSettings = &settings;
+    if (settings.GetInt("Replays", "Keep") == 0)
     {
         return;
     }
@@ -35,7 +35,8 @@ void CGameRecording::Finish(CHost& host, const std::string& strHowFar)
     {
         return;
     }
-    if (strHowFar.empty())
+    const int nKeep = m_lpSettings->GetInt("Replays", "Keep");
+    if (strHowFar.empty() || nKeep == 0)
     {
         m_Recorder.Abandon();
         return;
@@ -51,5 +52,5 @@ void CGameRecording::Finish(CHost& host, const std::string& strHowFar)
         }
         return;
     }
-    CReplayShelf::Prune(m_strDir, m_nKeep, strName);
+    CReplayShelf::Prune(m_strDir, nKeep, strName);
 }

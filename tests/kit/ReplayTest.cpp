@@ -1,14 +1,17 @@
 #include "platform/host/headless/CHeadlessHost.h"
 #include "platform/input/CKeyMap.h"
 #include "platform/input/CKeys.h"
+#include "platform/replay/CGameRecording.h"
 #include "platform/replay/CReplayFile.h"
 #include "platform/replay/CReplayHost.h"
 #include "platform/replay/CReplayRecorder.h"
 #include "platform/replay/CReplayShelf.h"
+#include "platform/store/CSettings.h"
 #include "tests/CFakeHost.h"
 #include "tests/CSmallDisk.h"
 #include "tests/CTempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -504,4 +507,50 @@ TEST(ReplayShelf, TheFolderIsMadeWithTheOnesAboveIt)
     unsetenv("HOME");
     EXPECT_EQ(CReplayShelf::DefaultDir(), "");
     EXPECT_FALSE(CReplayShelf::Prepare("", strError));
+}
+
+// The options change how many are kept while the game runs: its end keeps and prunes by what
+// they say then, and none kept drops the game being recorded.
+TEST(GameRecording, RecordingsKeptAsTheSettingsSayAtTheGamesEnd)
+{
+    const struct
+    {
+        const char* lpKeep;
+        size_t nLeft;
+        bool bNewKept;
+    } aCase[] = {{"1", 1, true}, {"0", 2, false}, {"20", 3, true}};
+    for (const auto& c : aCase)
+    {
+        CTempDir dir;
+        setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+        const std::string strDir = CReplayShelf::DefaultDir();
+        std::string strError;
+        ASSERT_TRUE(CReplayShelf::Prepare(strDir, strError)) << strError;
+        for (const char* lpOld : {"2026-12-10_2130_stage1.keys", "2026-12-11_2130_stage2.keys"})
+        {
+            const std::string strOld = strDir + "/" + lpOld;
+            dir.Write(std::string("data/starcatch/replays/") + lpOld,
+                      "starcatch-replay 1.0.0\nend 0\n");
+            const struct utimbuf times
+            {
+                1797622200, 1797622200
+            };
+            utime(strOld.c_str(), &times);
+        }
+        CSettings settings;
+        ASSERT_TRUE(settings.Load(dir.File("settings.ini"), strError)) << strError;
+        settings.SetWritable(false);
+        CFakeHost host;
+        CGameRecording recording;
+        recording.Start(host, settings, dir.File("Starcatch.ini"));
+        ASSERT_TRUE(settings.Set("Replays", "Keep", c.lpKeep, strError)) << strError;
+        recording.Finish(host, "stage3");
+        const std::vector<std::string> astrLeft = Names(strDir);
+        EXPECT_EQ(astrLeft.size(), c.nLeft) << "Keep=" << c.lpKeep;
+        const bool bNewKept = std::any_of(astrLeft.begin(), astrLeft.end(),
+                                          [](const std::string& s)
+                                          { return s.find("_stage3") != std::string::npos; });
+        EXPECT_EQ(bNewKept, c.bNewKept) << "Keep=" << c.lpKeep;
+        unsetenv("XDG_DATA_HOME");
+    }
 }
