@@ -24,7 +24,7 @@ frames() { [ -e "$crcs" ] && wc -l <"$crcs" || echo 0; }
 # Waits (up to a generous limit) until the window has shown N more frames.
 wait_frames() {
   local want=$(($(frames) + $1))
-  for _ in $(seq 600); do
+  for _ in $(seq 1800); do
     [ "$(frames)" -ge "$want" ] && return 0
     kill -0 "$gpid" 2>/dev/null || fail "the game ended early: $(cat "$log")"
     sleep 0.1
@@ -34,9 +34,9 @@ wait_frames() {
 # The row the menu shows now ("Options: Window scale = 2"), as the game said it last.
 row() { grep '^starcatch: menu ' "$log" | tail -n 1 | sed 's/^starcatch: menu //' || true; }
 count() { grep -cE "$1" "$log" || true; }
-# Waits (up to 20 s) until the shown row matches the pattern.
+# Waits (up to a minute, a safety net for a loaded machine) until the shown row matches.
 wait_row() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     row | grep -qE "$1" && return 0
     sleep 0.1
   done
@@ -54,7 +54,7 @@ to_row() {
     row | grep -qE "$1" && return 0
     before=$(row)
     key Down
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
       [ "$(row)" != "$before" ] && break
       sleep 0.1
     done

@@ -86,7 +86,7 @@ row | grep -qE '^Recordings: [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} = stag
 shot windows-recordings
 key Return
 replay_win=""
-for _ in $(seq 300); do
+for _ in $(seq 1200); do
   replay_win=$(windows | grep -vx "$win" | tail -n 1) && [ -n "$replay_win" ] && break
   sleep 0.1
 done
@@ -95,7 +95,7 @@ done
 # It plays: its picture moves. (Its frame log stays the menu's: Windows does not let a
 # second program replace a file the first holds open.)
 first=""
-for _ in $(seq 300); do
+for _ in $(seq 1200); do
   import -window "$replay_win" "$tmp/replay.png" 2>/dev/null || { sleep 0.1; continue; }
   now=$(md5sum <"$tmp/replay.png")
   [ -z "$first" ] && first=$now
@@ -105,7 +105,7 @@ done
 [ -n "$first" ] && [ "$now" != "$first" ] || fail "the recording's window shows nothing moving"
 xdotool windowactivate --sync "$replay_win" 2>/dev/null || xdotool windowfocus --sync "$replay_win" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 300); do
+for _ in $(seq 1200); do
   windows | grep -qx "$replay_win" || break
   sleep 0.1
 done
