@@ -181,3 +181,28 @@ quit_by_menu() {
   [ "$code" = 0 ] || fail "Quit the game ended it with $code: $(cat "$log")"
 }
 
+# From the Options screen: Right moved to D through the Keys screen, and saved.
+bind_right_to_d() {
+  to_row '^Options: Keys$'
+  menu Return '^Keys: ' "Enter did not open Keys"
+  to_row '^Keys: Right = '
+  menu Return '^Keys: Right = press a key' "Enter on Right does not wait for a key"
+  menu d '^Keys: Right = D' "D was not taken for Right"
+  wait_setting '^Right *= *D( |$)' "Right on D was not saved"
+}
+# Sets $rec to the one recording in $replays (after a game that was recorded).
+one_recording() {
+  rec=$(recordings)
+  [ -n "$rec" ] && [ "$(echo "$rec" | wc -l)" = 1 ] || fail "not one recording: $(ls -A "$replays" 2>&1)"
+}
+# The game's recordings in $replays, by name.
+recordings() { find "$replays" -maxdepth 1 -name '20*.keys' | sort; }
+# FILE [DIR]: the frame CRCs the runner ($headless, in DIR, by default $tmp) gives for a
+# recording, one a line.
+runner_crcs() {
+  (cd "${2:-$tmp}" && "$headless" --keys "$1" --trace "$tmp/trace.jsonl") || fail "the runner refused $1"
+  python3 -c 'import json,sys
+for l in open(sys.argv[1]):
+    c = json.loads(l)["crc"]
+    if c: print(c)' "$tmp/trace.jsonl"
+}

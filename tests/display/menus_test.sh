@@ -36,14 +36,6 @@ start_game() { # LOG CRCS [ARGS...]
   focus
 }
 # The CRC of every frame the runner presents when it replays FILE.
-runner_crcs() {
-  (cd "$tmp/cwd" && "$headless" --keys "$1" --trace "$tmp/trace.jsonl") || fail "the runner refused $1"
-  python3 -c 'import json,sys
-for l in open(sys.argv[1]):
-    c = json.loads(l)["crc"]
-    if c: print(c)' "$tmp/trace.jsonl"
-}
-recordings() { find "$replays" -maxdepth 1 -name '20*.keys' | sort; }
 # --- Options: each shown and saved at once.
 start_game "$tmp/options.log" "$tmp/options.crc"
 wait_frames 20
@@ -127,12 +119,7 @@ wait_frames 200 # the burst and the stage's banner
 pause_menu
 menu Down '^Paused: Options$' "Down did not go to Options"
 menu Return '^Options: ' "Enter did not open Options"
-to_row '^Options: Keys$'
-menu Return '^Keys: ' "Enter did not open Keys"
-to_row '^Keys: Right = '
-menu Return '^Keys: Right = press a key' "Enter on Right does not wait for a key"
-menu d '^Keys: Right = D' "D was not taken for Right"
-wait_setting '^Right *= *D( |$)' "Right on D was not saved"
+bind_right_to_d
 resume
 xdotool keydown d
 wait_frames 20
@@ -141,9 +128,8 @@ xdotool keydown Down
 wait_frames 20
 xdotool keyup Down
 quit_by_menu
-rec=$(recordings)
-[ -n "$rec" ] && [ "$(echo "$rec" | wc -l)" = 1 ] || fail "not one recording: $(ls -A "$replays" 2>&1)"
-runner_crcs "$rec" >"$tmp/want.crc"
+one_recording
+runner_crcs "$rec" "$tmp/cwd" >"$tmp/want.crc"
 [ "$(wc -l <"$tmp/want.crc")" -gt 240 ] || fail "a short replay: $(wc -l <"$tmp/want.crc") frames"
 cmp -s "$tmp/want.crc" "$tmp/play.crc" ||
   fail "the replay of the game whose keys changed differs: $(diff "$tmp/want.crc" "$tmp/play.crc" | head -5)"

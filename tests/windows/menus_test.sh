@@ -7,6 +7,7 @@
 # Usage: menus_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+headless="$build/starcatch-headless"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine.sh"
 source "$here/../display/xsession.sh"
@@ -37,7 +38,6 @@ start_game() { # LOG CRCS
     fail "no game window: $(cat "$log")"
   wait_frames 10
 }
-recordings() { find "$replays" -maxdepth 1 -name '20*.keys' | sort; }
 
 # A game: the scale changed, then Right moved to D in the middle of it.
 start_game "$tmp/play.log" "$tmp/play.crc"
@@ -53,24 +53,14 @@ menu "$step" "^Options: Window scale = $other\$" "$step did not change the scale
 wait_size "$((640 * other))x$((480 * other))" "the window did not take scale $other at once"
 wait_setting "^Scale *= *$other\$" "scale $other was not saved"
 shot windows-options
-to_row '^Options: Keys$'
-menu Return '^Keys: ' "Enter did not open Keys"
-to_row '^Keys: Right = '
-menu Return '^Keys: Right = press a key' "Enter on Right does not wait for a key"
-menu d '^Keys: Right = D' "D was not taken for Right"
-wait_setting '^Right *= *D( |$)' "Right on D was not saved"
+bind_right_to_d
 resume
 xdotool keydown d
 wait_frames 20
 xdotool keyup d
 quit_by_menu
-rec=$(recordings)
-[ -n "$rec" ] && [ "$(echo "$rec" | wc -l)" = 1 ] || fail "not one recording: $(ls -A "$replays" 2>&1)"
-(cd "$tmp" && "$build/starcatch-headless" --keys "$rec" --trace want.jsonl) || fail "the runner refused $rec"
-python3 -c 'import json,sys
-for l in open(sys.argv[1]):
-    c = json.loads(l)["crc"]
-    if c: print(c)' "$tmp/want.jsonl" >"$tmp/want.crc"
+one_recording
+runner_crcs "$rec" >"$tmp/want.crc"
 tr -d '\r' <"$tmp/play.crc" >"$tmp/played.crc"
 [ "$(wc -l <"$tmp/want.crc")" -gt 200 ] || fail "a short recording: $(wc -l <"$tmp/want.crc") frames"
 cmp -s "$tmp/want.crc" "$tmp/played.crc" ||
